@@ -1,0 +1,83 @@
+#include "BluetoothManager.h"
+
+#include "core/MainThread.h"
+
+#include <cstdio>
+
+namespace zd {
+
+BluetoothManager::BluetoothManager(std::unique_ptr<Central> central, Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_central(std::move(central))
+{
+    m_central->setDelegate(this);
+}
+
+BluetoothManager::~BluetoothManager()
+{
+    m_central->setDelegate(nullptr);
+}
+
+void BluetoothManager::setState(LinkState state)
+{
+    m_state = std::move(state);
+    emit stateChanged();
+}
+
+void BluetoothManager::setDevices(QList<ZuveDevice> devices)
+{
+    m_devices = std::move(devices);
+    emit devicesChanged();
+}
+
+void BluetoothManager::setSelectedID(std::optional<QUuid> id)
+{
+    m_selectedID = std::move(id);
+    emit selectedIDChanged();
+}
+
+void BluetoothManager::setLastEvent(QString message)
+{
+    m_lastEvent = std::move(message);
+    emit lastEventChanged();
+}
+
+void BluetoothManager::log(const QString& message)
+{
+    const QByteArray line = QByteArrayLiteral("[BT] ") + message.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+    runLater(this, [this, message] { setLastEvent(message); });
+}
+
+std::optional<QString> BluetoothManager::selectedDeviceName() const
+{
+    if (!m_selectedID)
+        return std::nullopt;
+    for (const ZuveDevice& device : m_devices)
+        if (device.id == *m_selectedID)
+            return device.name;
+    return std::nullopt;
+}
+
+bool BluetoothManager::isRecentlyConnected() const
+{
+    if (m_state.is(LinkState::Kind::Connected) || !m_lastConnectedAt)
+        return false;
+    return m_clock.secondsSince(*m_lastConnectedAt) < 300;
+}
+
+std::optional<QString> BluetoothManager::lastSeenText() const
+{
+    if (!m_lastConnectedAt)
+        return std::nullopt;
+    // A clock set back since the connection would give a negative age; "0s ago" is the truth
+    // as far as the user can tell.
+    const qint64 seconds = std::max<qint64>(0, qint64(m_clock.secondsSince(*m_lastConnectedAt)));
+    if (seconds <= 59)
+        return QString::number(seconds) + QStringLiteral("s ago");
+    if (seconds <= 3599)
+        return QString::number(seconds / 60) + QStringLiteral(" min ago");
+    return QString::number(seconds / 3600) + QStringLiteral("h ago");
+}
+
+} // namespace zd

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "Central.h"
+#include "LinkError.h"
+#include "LinkRecords.h"
+
+#include "core/Clock.h"
+#include "core/StopSource.h"
+#include "core/Waiter.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zd {
+
+// The one link to the pucks for the whole run: discovery and connection, the acknowledged control
+// channel, uploads, and the inbound telemetry, chat, audio and backup channels. Lives on the main
+// thread; every central callback hands its work to a later main-thread step, in arrival order.
+class BluetoothManager : public QObject, private CentralDelegate {
+    Q_OBJECT
+    Q_PROPERTY(zd::LinkState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QList<zd::ZuveDevice> devices READ devices NOTIFY devicesChanged)
+    Q_PROPERTY(std::optional<QUuid> selectedID READ selectedID WRITE setSelectedID NOTIFY selectedIDChanged)
+    Q_PROPERTY(QList<zd::QueuedFile> queue READ queue NOTIFY queueChanged)
+    Q_PROPERTY(double overallProgress READ overallProgress NOTIFY overallProgressChanged)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
+    Q_PROPERTY(QString lastEvent READ lastEvent NOTIFY lastEventChanged)
+    Q_PROPERTY(std::optional<zd::PuckTelemetry> telemetry READ telemetry NOTIFY telemetryChanged)
+    Q_PROPERTY(double backupProgress READ backupProgress NOTIFY backupProgressChanged)
+    Q_PROPERTY(QString backupStatus READ backupStatus NOTIFY backupStatusChanged)
+    Q_PROPERTY(std::optional<QUrl> lastBackupURL READ lastBackupURL NOTIFY lastBackupURLChanged)
+    Q_PROPERTY(std::optional<zd::ZuveDevice> lastConnectedDevice READ lastConnectedDevice NOTIFY lastConnectedDeviceChanged)
+    Q_PROPERTY(std::optional<QDateTime> lastConnectedAt READ lastConnectedAt NOTIFY lastConnectedAtChanged)
+
+public:
+    static constexpr double BEGIN_ACK_TIMEOUT = 4.0;
+    static constexpr double END_ACK_TIMEOUT = 8.0;
+
+    // Takes the central for its whole life and becomes its delegate; the central then reports
+    // the adapter's state, which starts a scan when Bluetooth is on.
+    BluetoothManager(std::unique_ptr<Central> central, Clock& clock, QObject* parent = nullptr);
+    ~BluetoothManager() override;
+
+    // Published state.
+    const LinkState& state() const { return m_state; }
+    const QList<ZuveDevice>& devices() const { return m_devices; }
+    const std::optional<QUuid>& selectedID() const { return m_selectedID; }
+    void setSelectedID(std::optional<QUuid> id);
+    const QList<QueuedFile>& queue() const { return m_queue; }
+    double overallProgress() const { return m_overallProgress; }
+    bool isSending() const { return m_isSending; }
+    const QString& lastEvent() const { return m_lastEvent; }
+    const std::optional<PuckTelemetry>& telemetry() const { return m_telemetry; }
+    double backupProgress() const { return m_backupProgress; }
+    const QString& backupStatus() const { return m_backupStatus; }
+    const std::optional<QUrl>& lastBackupURL() const { return m_lastBackupURL; }
+    const std::optional<ZuveDevice>& lastConnectedDevice() const { return m_lastConnectedDevice; }
+    const std::optional<QDateTime>& lastConnectedAt() const { return m_lastConnectedAt; }
+
+    // Derived from the published state and the clock.
+    std::optional<QString> selectedDeviceName() const;
+    bool isRecentlyConnected() const;
+    std::optional<QString> lastSeenText() const;
+
+    // Installed by the application shell; called on the main thread.
+    std::function<void(const QString&)> onZuveReply;
+    std::function<void(const QByteArray&)> onZuveVoice;
+
+    // Discovery and connection.
+    void startScan();
+    void stopScan();
+    void select(const ZuveDevice& device);
+    void connectSelected();
+    void disconnect();
+
+    // Control channel: writes one JSON control message and waits for the puck's answer. Only one
+    // may be outstanding at a time.
+    QCoro::Task<LinkResult> writeControlWithAck(QVariantMap message, PeripheralId peripheral,
+                                                GattCharacteristic characteristic, double timeout);
+    void handleCtrlNotify(const QByteArray& value);
+
+    // Stops a running upload: a waiting control message or data chunk gives up at once.
+    void stopSending();
+
+    // Inbound channels, each fed the bytes of one notification of its characteristic.
+    void handleTelemetry(const QByteArray& value);
+    void handleChat(const QByteArray& value);
+    void handleAudio(const QByteArray& value);
+    void handleBackup(const QByteArray& value);
+
+    // Outbound requests that start inbound exchanges; without a connected puck they do nothing.
+    void askZuve(const QString& text);
+    void requestBackup();
+
+    // What the link holds for the connected puck (not published).
+    const std::optional<PeripheralId>& peripheral() const { return m_peripheral; }
+    const std::optional<GattCharacteristic>& ctrlChar() const { return m_ctrlChar; }
+    const std::optional<GattCharacteristic>& dataChar() const { return m_dataChar; }
+    const std::optional<GattCharacteristic>& teleChar() const { return m_teleChar; }
+    const std::optional<GattCharacteristic>& chatChar() const { return m_chatChar; }
+    const std::optional<GattCharacteristic>& audioChar() const { return m_audioChar; }
+    const std::optional<GattCharacteristic>& backupChar() const { return m_backupChar; }
+
+signals:
+    void stateChanged();
+    void devicesChanged();
+    void selectedIDChanged();
+    void queueChanged();
+    void overallProgressChanged();
+    void isSendingChanged();
+    void lastEventChanged();
+    void telemetryChanged();
+    void backupProgressChanged();
+    void backupStatusChanged();
+    void lastBackupURLChanged();
+    void lastConnectedDeviceChanged();
+    void lastConnectedAtChanged();
+
+protected:
+    // The data-chunk write with acknowledgement: writes one chunk and gives the waiter that the
+    // write report (or a stop, or the link dropping) resumes.
+    Waiter<LinkResult> writeDataChunk(PeripheralId peripheral, GattCharacteristic characteristic, QByteArray chunk);
+
+    // The link event log: one "[BT] " line on standard output at once, and lastEvent a step later.
+    void log(const QString& message);
+
+    void setState(LinkState state);
+    void setDevices(QList<ZuveDevice> devices);
+    void setLastEvent(QString message);
+    void setBackup(double progress, const QString& status);
+
+    Clock& clock() const { return m_clock; }
+    Central& central() const { return *m_central; }
+
+private:
+    // CentralDelegate
+    void centralStateChanged() override;
+    void advertisementSeen(const Advertisement& advertisement) override;
+    void peripheralConnected(const PeripheralId& peripheral) override;
+    void peripheralFailedToConnect(const PeripheralId& peripheral, const std::optional<QString>& error) override;
+    void peripheralDisconnected(const PeripheralId& peripheral, const std::optional<QString>& error) override;
+    void servicesDiscovered(const PeripheralId& peripheral, const QList<GattService>& services,
+                            const std::optional<QString>& error) override;
+    void characteristicsDiscovered(const PeripheralId& peripheral, const GattService& service,
+                                   const QList<GattCharacteristic>& characteristics,
+                                   const std::optional<QString>& error) override;
+    void valueUpdated(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
+                      const std::optional<QByteArray>& value) override;
+    void writeCompleted(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
+                        const std::optional<QString>& error) override;
+    void readyToSendWithoutResponse(const PeripheralId& peripheral) override;
+
+    void routeNotification(const QUuid& characteristic, const QByteArray& value);
+    QString peripheralDisplayName(const PeripheralId& peripheral) const;
+
+    Clock& m_clock;
+
+    LinkState m_state;
+    QList<ZuveDevice> m_devices;
+    std::optional<QUuid> m_selectedID;
+    QList<QueuedFile> m_queue;
+    double m_overallProgress = 0;
+    bool m_isSending = false;
+    QString m_lastEvent;
+    std::optional<PuckTelemetry> m_telemetry;
+    double m_backupProgress = 0;
+    QString m_backupStatus;
+    std::optional<QUrl> m_lastBackupURL;
+    std::optional<ZuveDevice> m_lastConnectedDevice;
+    std::optional<QDateTime> m_lastConnectedAt;
+
+    std::unique_ptr<Central> m_central;
+    std::optional<PeripheralId> m_peripheral;
+    std::optional<GattCharacteristic> m_ctrlChar;
+    std::optional<GattCharacteristic> m_dataChar;
+    std::optional<GattCharacteristic> m_teleChar;
+    std::optional<GattCharacteristic> m_chatChar;
+    std::optional<GattCharacteristic> m_audioChar;
+    std::optional<GattCharacteristic> m_backupChar;
+    QByteArray m_audioBuf;
+    QByteArray m_backupBuf;
+    qint64 m_backupExpected = 0;
+
+    // The running upload, kept so that it can be stopped.
+    struct SendTask {
+        StopSource stop;
+    };
+    std::optional<SendTask> m_sendTask;
+
+    std::optional<Waiter<LinkResult>> m_pendingAck;
+    std::optional<Waiter<LinkResult>> m_pendingDataWriteAck;
+    QList<Waiter<Done>> m_woRWaiters;
+};
+
+} // namespace zd

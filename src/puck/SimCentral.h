@@ -1,0 +1,60 @@
+#pragma once
+
+#include "link/Central.h"
+
+#include <QObject>
+
+namespace zd::sim {
+
+class SimWorld;
+struct SimDevice;
+
+// An in-process Central over a SimWorld. Like a real stack it never calls its delegate from
+// inside a call made to it: every report arrives in a later main-thread step.
+class SimCentral final : public QObject, public Central {
+    Q_OBJECT
+public:
+    explicit SimCentral(SimWorld& world);
+    ~SimCentral() override;
+
+    void setDelegate(CentralDelegate* delegate) override;
+    AdapterState state() const override;
+    void scanForPeripherals() override;
+    void stopScan() override;
+    bool isScanning() const override { return m_scanning; }
+    void connectPeripheral(const PeripheralId& peripheral) override;
+    void cancelPeripheralConnection(const PeripheralId& peripheral) override;
+    std::optional<QString> peripheralName(const PeripheralId& peripheral) const override;
+    void discoverServices(const PeripheralId& peripheral, const QList<QUuid>& services) override;
+    void discoverCharacteristics(const PeripheralId& peripheral, const GattService& service,
+                                 const QList<QUuid>& characteristics) override;
+    void setNotifyValue(const PeripheralId& peripheral, const GattCharacteristic& characteristic, bool enabled) override;
+    void writeValue(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
+                    const QByteArray& value) override;
+
+    // What the world reports through this central.
+    void reportState();
+    void reportAdvertisement(const Advertisement& advertisement);
+    void reportDisconnected(const PeripheralId& peripheral, std::optional<QString> reason);
+    // Carries a puck's notifications to the delegate.
+    void wirePuck(SimDevice& device);
+
+    // Every write the link made, in order, for tests.
+    struct Write {
+        PeripheralId peripheral;
+        QUuid characteristic;
+        QByteArray value;
+    };
+    const QList<Write>& writes() const { return m_writes; }
+
+private:
+    template <typename Report>
+    void deliver(double delay, Report report);
+
+    SimWorld& m_world;
+    CentralDelegate* m_delegate = nullptr;
+    bool m_scanning = false;
+    QList<Write> m_writes;
+};
+
+} // namespace zd::sim

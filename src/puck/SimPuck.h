@@ -1,0 +1,84 @@
+#pragma once
+
+#include "PuckFaults.h"
+
+#include "link/Central.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace zd {
+class Clock;
+}
+
+namespace zd::sim {
+
+// A file the puck took in between "BEGIN" and "END".
+struct ReceivedFile {
+    QString id;
+    QString name;
+    qint64 announcedSize = 0;
+    QString announcedSha256;
+    QByteArray bytes;
+    bool accepted = false; // "END" was answered ok
+};
+
+// The Zuve Puck's firmware in miniature: its GATT layout and its side of every message. It knows
+// nothing of how it is reached; a transport (the in-process SimCentral, or the stand-in BlueZ on
+// D-Bus) feeds it writes and subscriptions and carries its notifications.
+class SimPuck : public QObject {
+    Q_OBJECT
+public:
+    explicit SimPuck(Clock& clock, QObject* parent = nullptr);
+
+    PuckFaults faults;
+
+    // The characteristics the puck lists, as its faults shape them.
+    QList<GattCharacteristic> characteristics() const;
+
+    // Transport side.
+    void linkUp();
+    void linkDown();
+    void setSubscribed(const QUuid& characteristic, bool subscribed);
+    bool isSubscribed(const QUuid& characteristic) const { return m_subscribed.contains(characteristic); }
+    // A write with response arrived; gives the error to report, if the write fails.
+    std::optional<QString> receiveWrite(const QUuid& characteristic, const QByteArray& value);
+    // Whether the write just received should be reported at all.
+    bool reportsWritesTo(const QUuid& characteristic) const;
+
+    // Sends a notification on a characteristic, if the central subscribed to it.
+    void notify(const QUuid& characteristic, const QByteArray& value);
+
+    // What the puck has received, for tests to compare.
+    const QList<ReceivedFile>& receivedFiles() const { return m_files; }
+    const QList<QByteArray>& controlWrites() const { return m_controlWrites; }
+    int dataWrites() const { return m_dataWrites; }
+
+signals:
+    // A notification for the transport to deliver.
+    void notification(const QUuid& characteristic, const QByteArray& value);
+
+private:
+    void handleControl(const QByteArray& value);
+    void answer(const QJsonObject& ack);
+    ReceivedFile* openFile();
+
+    Clock& m_clock;
+    bool m_linkUp = false;
+    QSet<QUuid> m_subscribed;
+    QList<ReceivedFile> m_files;
+    std::optional<qsizetype> m_openFile; // index into m_files of the file between BEGIN and END
+    QList<QByteArray> m_controlWrites;
+    int m_dataWrites = 0;
+};
+
+} // namespace zd::sim

@@ -1,0 +1,119 @@
+#include "SimWorld.h"
+
+#include "SimCentral.h"
+
+#include "core/Clock.h"
+#include "link/GattIds.h"
+
+namespace zd::sim {
+
+SimWorld::SimWorld(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
+
+SimWorld::~SimWorld()
+{
+    Q_ASSERT_X(!m_central, "SimWorld", "the central must go before the world it looks at");
+}
+
+SimDevice& SimWorld::addPuck(const QString& name, int rssi)
+{
+    SimDeviceSpec spec;
+    spec.localName = name;
+    spec.peripheralName = name;
+    spec.serviceUuids = {ZUVE_SERVICE_UUID};
+    spec.rssi = rssi;
+    return addDevice(std::move(spec), true);
+}
+
+SimDevice& SimWorld::addDevice(SimDeviceSpec spec, bool isPuck)
+{
+    auto device = std::make_unique<SimDevice>();
+    // Stable from run to run, so that logs and pictures of a scripted scene do not change.
+    static const QUuid simulatedDevices{"5A1D0C3E-9B7F-4E21-8D5C-2F60A9B4C7E1"};
+    device->id = QUuid::createUuidV5(simulatedDevices, QStringLiteral("device-%1").arg(m_devices.size() + 1));
+    device->spec = std::move(spec);
+    if (isPuck)
+        device->puck = std::make_unique<SimPuck>(m_clock);
+    m_devices.push_back(std::move(device));
+    SimDevice& added = *m_devices.back();
+    if (m_central)
+        m_central->wirePuck(added);
+    return added;
+}
+
+SimDevice* SimWorld::device(const PeripheralId& id)
+{
+    for (auto& device : m_devices)
+        if (device->id == id)
+            return device.get();
+    return nullptr;
+}
+
+SimPuck& SimWorld::puck(const PeripheralId& id)
+{
+    SimDevice* found = device(id);
+    Q_ASSERT(found && found->puck);
+    return *found->puck;
+}
+
+void SimWorld::setAdapterState(AdapterState state)
+{
+    m_adapterState = state;
+    if (state != AdapterState::PoweredOn) {
+        for (auto& device : m_devices)
+            if (device->connected || device->connecting)
+                dropLink(device->id, QStringLiteral("Bluetooth was turned off"));
+    }
+    if (m_central)
+        m_central->reportState();
+}
+
+void SimWorld::dropLink(const PeripheralId& id, std::optional<QString> reason)
+{
+    SimDevice* dropped = device(id);
+    if (!dropped || !(dropped->connected || dropped->connecting))
+        return;
+    dropped->connected = false;
+    dropped->connecting = false;
+    if (dropped->puck)
+        dropped->puck->linkDown();
+    if (m_central)
+        m_central->reportDisconnected(id, std::move(reason));
+}
+
+std::unique_ptr<SimCentral> SimWorld::makeCentral()
+{
+    Q_ASSERT_X(!m_central, "SimWorld", "one central per world");
+    auto central = std::make_unique<SimCentral>(*this);
+    m_central = central.get();
+    return central;
+}
+
+void SimWorld::startAdvertising()
+{
+    const quint64 generation = ++m_advertisingGeneration;
+    m_clock.after(advertisingInterval / 2, this, [this, generation] { advertiseRound(generation); });
+}
+
+void SimWorld::advertiseRound(quint64 generation)
+{
+    // A scan that was stopped (or restarted) ends this chain of rounds.
+    if (generation != m_advertisingGeneration || !m_central || !m_central->isScanning())
+        return;
+    for (auto& device : m_devices) {
+        if (device->connected)
+            continue; // a connected peripheral stops advertising
+        m_central->reportAdvertisement({device->id, device->spec.peripheralName, device->spec.localName,
+                                        device->spec.serviceUuids, device->spec.overflowServiceUuids,
+                                        device->spec.solicitedServiceUuids, nextRssi(device->spec)});
+    }
+    m_clock.after(advertisingInterval, this, [this, generation] { advertiseRound(generation); });
+}
+
+int SimWorld::nextRssi(const SimDeviceSpec& spec)
+{
+    if (spec.rssiJitter <= 0)
+        return spec.rssi;
+    return spec.rssi + m_random.bounded(-spec.rssiJitter, spec.rssiJitter + 1);
+}
+
+} // namespace zd::sim
