@@ -25,7 +25,7 @@ namespace zd {
 // The one link to the pucks for the whole run: discovery and connection, the acknowledged control
 // channel, uploads, and the inbound telemetry, chat, audio and backup channels. Lives on the main
 // thread; every central callback hands its work to a later main-thread step, in arrival order.
-class BluetoothManager : public QObject, private CentralDelegate {
+class BluetoothManager : public QObject, public CentralDelegate {
     Q_OBJECT
     Q_PROPERTY(zd::LinkState state READ state NOTIFY stateChanged)
     Q_PROPERTY(QList<zd::ZuveDevice> devices READ devices NOTIFY devicesChanged)
@@ -88,6 +88,14 @@ public:
                                                 GattCharacteristic characteristic, double timeout);
     void handleCtrlNotify(const QByteArray& value);
 
+    // The data-chunk write with acknowledgement: writes one chunk with response and gives the
+    // waiter that its write report resumes (or a stop, or the link dropping).
+    Waiter<LinkResult> writeDataChunk(PeripheralId peripheral, GattCharacteristic characteristic, QByteArray chunk);
+
+    // A wait for the peripheral's readiness to take writes without response again; a stop ends it
+    // too. The link itself always writes with response, so nothing in it waits here today.
+    Waiter<Done> waitUntilReadyToSendWithoutResponse();
+
     // Stops a running upload: a waiting control message or data chunk gives up at once.
     void stopSending();
 
@@ -110,39 +118,8 @@ public:
     const std::optional<GattCharacteristic>& audioChar() const { return m_audioChar; }
     const std::optional<GattCharacteristic>& backupChar() const { return m_backupChar; }
 
-signals:
-    void stateChanged();
-    void devicesChanged();
-    void selectedIDChanged();
-    void queueChanged();
-    void overallProgressChanged();
-    void isSendingChanged();
-    void lastEventChanged();
-    void telemetryChanged();
-    void backupProgressChanged();
-    void backupStatusChanged();
-    void lastBackupURLChanged();
-    void lastConnectedDeviceChanged();
-    void lastConnectedAtChanged();
-
-protected:
-    // The data-chunk write with acknowledgement: writes one chunk and gives the waiter that the
-    // write report (or a stop, or the link dropping) resumes.
-    Waiter<LinkResult> writeDataChunk(PeripheralId peripheral, GattCharacteristic characteristic, QByteArray chunk);
-
-    // The link event log: one "[BT] " line on standard output at once, and lastEvent a step later.
-    void log(const QString& message);
-
-    void setState(LinkState state);
-    void setDevices(QList<ZuveDevice> devices);
-    void setLastEvent(QString message);
-    void setBackup(double progress, const QString& status);
-
-    Clock& clock() const { return m_clock; }
-    Central& central() const { return *m_central; }
-
-private:
-    // CentralDelegate
+    // CentralDelegate: what the central reports. Each call does what it must at once and hands the
+    // rest to a later main-thread step.
     void centralStateChanged() override;
     void advertisementSeen(const Advertisement& advertisement) override;
     void peripheralConnected(const PeripheralId& peripheral) override;
@@ -158,6 +135,34 @@ private:
     void writeCompleted(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
                         const std::optional<QString>& error) override;
     void readyToSendWithoutResponse(const PeripheralId& peripheral) override;
+
+signals:
+    void stateChanged();
+    void devicesChanged();
+    void selectedIDChanged();
+    void queueChanged();
+    void overallProgressChanged();
+    void isSendingChanged();
+    void lastEventChanged();
+    void telemetryChanged();
+    void backupProgressChanged();
+    void backupStatusChanged();
+    void lastBackupURLChanged();
+    void lastConnectedDeviceChanged();
+    void lastConnectedAtChanged();
+
+private:
+
+    // The link event log: one "[BT] " line on standard output at once, and lastEvent a step later.
+    void log(const QString& message);
+
+    void setState(LinkState state);
+    void setDevices(QList<ZuveDevice> devices);
+    void setLastEvent(QString message);
+    void setBackup(double progress, const QString& status);
+
+    Clock& clock() const { return m_clock; }
+    Central& central() const { return *m_central; }
 
     void routeNotification(const QUuid& characteristic, const QByteArray& value);
     QString peripheralDisplayName(const PeripheralId& peripheral) const;

@@ -50,6 +50,13 @@ Waiter<LinkResult> BluetoothManager::writeDataChunk(PeripheralId peripheral, Gat
     return waiter;
 }
 
+Waiter<Done> BluetoothManager::waitUntilReadyToSendWithoutResponse()
+{
+    Waiter<Done> waiter;
+    m_woRWaiters.append(waiter);
+    return waiter;
+}
+
 void BluetoothManager::writeCompleted(const PeripheralId&, const GattCharacteristic& characteristic,
                                       const std::optional<QString>& error)
 {

@@ -36,7 +36,19 @@ struct LinkFixture {
             if (device.id == puck.id)
                 bt->select(device);
         bt->connectSelected();
-        clock.advance(1.0);
+        advanceUntil([this] { return bt->state().is(zd::LinkState::Kind::Connected); });
+    }
+
+    // Moves time on in small steps until `done` holds, or at most `limit` seconds.
+    template <typename Condition>
+    bool advanceUntil(Condition done, double limit = 15.0, double step = 0.005)
+    {
+        for (double waited = 0; waited < limit; waited += step) {
+            if (done())
+                return true;
+            clock.advance(step);
+        }
+        return done();
     }
 
     ~LinkFixture() { bt.reset(); }
