@@ -1,16 +1,22 @@
 #include "Clock.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
 
 namespace zd {
 
-Waiter<Done> Clock::sleep(double seconds, StopSource stop)
+Waiter<Done> Clock::sleep(double seconds, StopSource stop, QObject* context)
 {
     Waiter<Done> waiter;
-    after(seconds, nullptr, [waiter]() mutable { waiter.resume({}); });
-    stop.onStop([waiter]() mutable { waiter.resume({}); });
+    after(seconds, context, [waiter]() mutable { waiter.resume({}); });
+    QPointer<QObject> guard(context);
+    const bool bound = context != nullptr;
+    stop.onStop([waiter, guard, bound]() mutable {
+        if (!bound || guard)
+            waiter.resume({});
+    });
     return waiter;
 }
 

@@ -23,9 +23,10 @@ public:
     // Runs `step` on the main thread once `seconds` have passed. A destroyed `context` drops it.
     virtual void after(double seconds, QObject* context, std::function<void()> step) = 0;
 
-    // A wait of `seconds` for a coroutine; it ends early, at once, when `stop` is requested.
-    // Await it from a named variable (see the coroutine notes in the README).
-    Waiter<Done> sleep(double seconds, StopSource stop = {});
+    // A wait of `seconds` for a coroutine; it ends early, at once, when `stop` is requested. With
+    // a `context`, a wait whose context is destroyed never ends, so the coroutine that belongs to
+    // it is not resumed into a dead object. Await it from a named variable (see the README).
+    Waiter<Done> sleep(double seconds, StopSource stop = {}, QObject* context = nullptr);
 
     // Seconds from `past` to now, with millisecond resolution.
     double secondsSince(const QDateTime& past) const;

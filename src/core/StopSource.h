@@ -34,6 +34,9 @@ public:
             m_state->onStop.push_back(std::move(react));
     }
 
+    // Copies of one source are equal.
+    friend bool operator==(const StopSource& a, const StopSource& b) { return a.m_state == b.m_state; }
+
 private:
     struct State {
         bool stopped = false;

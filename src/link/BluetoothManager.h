@@ -96,6 +96,17 @@ public:
     // too. The link itself always writes with response, so nothing in it waits here today.
     Waiter<Done> waitUntilReadyToSendWithoutResponse();
 
+    // Uploads. enqueue() takes each local regular file with its size and SHA-256 digest;
+    // uploadToSelected() sends every file still to be sent to the selected puck, connecting first
+    // when needed, and disconnects when the queue is worked through.
+    void enqueue(const QList<QUrl>& urls);
+    void recomputeOverallProgress();
+    // Removes every file that is not being sent right now.
+    void clearQueue();
+    // Removes one file unless it is being sent right now; tells whether it did.
+    bool removeFromQueue(const QString& id);
+    void uploadToSelected();
+
     // Stops a running upload: a waiting control message or data chunk gives up at once.
     void stopSending();
 
@@ -152,6 +163,18 @@ signals:
     void lastConnectedAtChanged();
 
 private:
+    QCoro::Task<> runUploadTask(ZuveDevice device, StopSource stop);
+    QCoro::Task<> runUploadFlow(ZuveDevice device, StopSource stop);
+    QCoro::Task<> runSendLoop(StopSource stop);
+    QCoro::Task<LinkResult> streamFile(QString id, PeripheralId peripheral, GattCharacteristic dataChar, StopSource stop);
+    bool linkReady() const;
+
+    QueuedFile* queuedFile(const QString& id);
+    template <typename Change>
+    void updateFile(const QString& id, Change change);
+    void setFileStatus(const QString& id, TransferStatus status);
+    void setQueue(QList<QueuedFile> queue);
+    void setIsSending(bool sending);
 
     // The link event log: one "[BT] " line on standard output at once, and lastEvent a step later.
     void log(const QString& message);

@@ -30,9 +30,12 @@ struct PuckFaults {
     std::optional<QString> rejectEnd;          // answer "END" with ok=false and this msg
     std::optional<QByteArray> ackReplacement;  // send these bytes in place of every answer
 
-    // Writes with response.
-    std::optional<QString> writeError; // report every write to the data characteristic as failed
-    bool neverReportWrites = false;    // never report writes to the data characteristic
+    // Writes of file data.
+    std::optional<QString> writeError;     // report writes to the data characteristic as failed…
+    int writeErrorAfterChunks = 0;         // …once this many chunks were taken in
+    bool neverReportWrites = false;        // never report writes to the data characteristic
+    std::optional<int> dropLinkAfterChunks; // end the link once this many chunks were taken in
+    bool corruptData = false;              // damage what arrives, so the digest check fails
 };
 
 } // namespace zd::sim

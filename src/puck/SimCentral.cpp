@@ -38,6 +38,10 @@ void SimCentral::wirePuck(SimDevice& device)
         return;
     const PeripheralId id = device.id;
     SimPuck* puck = device.puck.get();
+    connect(puck, &SimPuck::linkDropRequested, this, [this, id](const QString& reason) {
+        // After the write that triggered it has been handled, as a radio would lose the link.
+        m_world.clock().after(0, this, [this, id, reason] { m_world.dropLink(id, reason); });
+    });
     connect(puck, &SimPuck::notification, this, [this, id, puck](const QUuid& uuid, const QByteArray& value) {
         const QList<GattCharacteristic> listed = puck->characteristics();
         for (auto it = listed.crbegin(); it != listed.crend(); ++it) {
@@ -188,7 +192,8 @@ void SimCentral::setNotifyValue(const PeripheralId& peripheral, const GattCharac
 void SimCentral::writeValue(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
                             const QByteArray& value)
 {
-    m_writes.append({peripheral, characteristic.uuid, value});
+    if (recordWrites)
+        m_writes.append({peripheral, characteristic.uuid, value});
     SimDevice* device = m_world.device(peripheral);
     if (!device || !device->connected || !device->puck)
         return; // a write to a peripheral that is not connected goes nowhere and is never reported

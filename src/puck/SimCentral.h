@@ -46,6 +46,7 @@ public:
         QByteArray value;
     };
     const QList<Write>& writes() const { return m_writes; }
+    bool recordWrites = true; // off where gigabytes are streamed
 
 private:
     template <typename Report>

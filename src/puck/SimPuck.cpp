@@ -4,7 +4,6 @@
 #include "link/GattIds.h"
 #include "link/PuckJson.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 
 namespace zd::sim {
@@ -73,11 +72,20 @@ std::optional<QString> SimPuck::receiveWrite(const QUuid& characteristic, const 
         m_controlWrites.append(value);
         handleControl(value);
     } else if (characteristic == ZUVE_DATA_UUID) {
-        if (faults.writeError)
+        if (faults.writeError && m_dataWrites >= faults.writeErrorAfterChunks)
             return faults.writeError;
         ++m_dataWrites;
-        if (ReceivedFile* file = openFile())
-            file->bytes.append(value);
+        if (ReceivedFile* file = openFile()) {
+            QByteArray chunk = value;
+            if (faults.corruptData && !chunk.isEmpty())
+                chunk[0] = char(chunk[0] ^ 0x5a);
+            file->receivedSize += chunk.size();
+            m_openFileHash.addData(chunk);
+            if (keepReceivedBytes)
+                file->bytes.append(chunk);
+        }
+        if (faults.dropLinkAfterChunks && m_dataWrites == *faults.dropLinkAfterChunks)
+            emit linkDropRequested(QStringLiteral("The puck went out of range"));
     }
     return std::nullopt;
 }
@@ -111,6 +119,7 @@ void SimPuck::handleControl(const QByteArray& value)
                         exactInteger(message->value(QLatin1String("size"))).value_or(-1),
                         message->value(QLatin1String("sha256")).toString(), {}, false});
         m_openFile = m_files.size() - 1;
+        m_openFileHash.reset();
         answer(ok());
     } else if (command == QLatin1String("END")) {
         if (faults.rejectEnd) {
@@ -123,12 +132,12 @@ void SimPuck::handleControl(const QByteArray& value)
             return;
         }
         m_openFile.reset();
-        if (file->bytes.size() != file->announcedSize) {
-            answer(rejected(QStringLiteral("size mismatch: got %1 of %2 bytes").arg(file->bytes.size()).arg(file->announcedSize)));
+        file->receivedSha256 = QString::fromLatin1(m_openFileHash.result().toHex());
+        if (file->receivedSize != file->announcedSize) {
+            answer(rejected(QStringLiteral("size mismatch: got %1 of %2 bytes").arg(file->receivedSize).arg(file->announcedSize)));
             return;
         }
-        const QString digest = QString::fromLatin1(QCryptographicHash::hash(file->bytes, QCryptographicHash::Sha256).toHex());
-        if (!file->announcedSha256.isEmpty() && digest != file->announcedSha256) {
+        if (!file->announcedSha256.isEmpty() && file->receivedSha256 != file->announcedSha256) {
             answer(rejected(QStringLiteral("sha256 mismatch")));
             return;
         }

@@ -5,6 +5,7 @@
 #include "link/Central.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -28,8 +29,10 @@ struct ReceivedFile {
     QString name;
     qint64 announcedSize = 0;
     QString announcedSha256;
-    QByteArray bytes;
-    bool accepted = false; // "END" was answered ok
+    QByteArray bytes;      // kept only while the puck keeps what it receives
+    qint64 receivedSize = 0;
+    QString receivedSha256; // set when "END" arrives
+    bool accepted = false;  // "END" was answered ok
 };
 
 // The Zuve Puck's firmware in miniature: its GATT layout and its side of every message. It knows
@@ -41,6 +44,8 @@ public:
     explicit SimPuck(Clock& clock, QObject* parent = nullptr);
 
     PuckFaults faults;
+    // Whether received files keep their bytes for tests to compare (benchmarks stream gigabytes).
+    bool keepReceivedBytes = true;
 
     // The characteristics the puck lists, as its faults shape them.
     QList<GattCharacteristic> characteristics() const;
@@ -66,6 +71,8 @@ public:
 signals:
     // A notification for the transport to deliver.
     void notification(const QUuid& characteristic, const QByteArray& value);
+    // The puck ends the link on its own; the transport reports the disconnection.
+    void linkDropRequested(const QString& reason);
 
 private:
     void handleControl(const QByteArray& value);
@@ -77,6 +84,7 @@ private:
     QSet<QUuid> m_subscribed;
     QList<ReceivedFile> m_files;
     std::optional<qsizetype> m_openFile; // index into m_files of the file between BEGIN and END
+    QCryptographicHash m_openFileHash{QCryptographicHash::Sha256};
     QList<QByteArray> m_controlWrites;
     int m_dataWrites = 0;
 };

@@ -1,0 +1,336 @@
+// Uploads: the queue with sizes and digests, and the flow that connects when needed and streams
+// every file still to be sent ("BEGIN", 180-byte chunks each acknowledged, "END"). Files are
+// addressed by id, never by position: the user may remove files while an upload runs.
+#include "BluetoothManager.h"
+
+#include "FileDigest.h"
+#include "GattIds.h"
+
+#include "core/MainThread.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace zd {
+
+namespace {
+
+constexpr qint64 CHUNK_SIZE = 180;
+constexpr double CONNECT_WAIT = 12.0;
+constexpr double CONNECT_POLL = 0.1;
+constexpr double WAIT_LOG_INTERVAL = 1.5;
+constexpr double PAUSE_BETWEEN_FILES = 0.12;
+constexpr double PAUSE_BEFORE_DISCONNECT = 0.25;
+
+QString shortId(const QUuid& id)
+{
+    return uuidText(id).left(8);
+}
+
+} // namespace
+
+void BluetoothManager::setQueue(QList<QueuedFile> queue)
+{
+    m_queue = std::move(queue);
+    emit queueChanged();
+}
+
+void BluetoothManager::setIsSending(bool sending)
+{
+    m_isSending = sending;
+    emit isSendingChanged();
+}
+
+QueuedFile* BluetoothManager::queuedFile(const QString& id)
+{
+    for (QueuedFile& file : m_queue)
+        if (file.id == id)
+            return &file;
+    return nullptr;
+}
+
+template <typename Change>
+void BluetoothManager::updateFile(const QString& id, Change change)
+{
+    if (QueuedFile* file = queuedFile(id)) {
+        change(*file);
+        emit queueChanged();
+    }
+}
+
+void BluetoothManager::setFileStatus(const QString& id, TransferStatus status)
+{
+    updateFile(id, [&status](QueuedFile& file) { file.status = std::move(status); });
+}
+
+void BluetoothManager::enqueue(const QList<QUrl>& urls)
+{
+    QList<QueuedFile> queue = m_queue;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        const QFileInfo info(path);
+        // Only regular files: a folder or a device has no contents to stream.
+        if (!info.exists() || !info.isFile())
+            continue;
+        QueuedFile file;
+        file.id = uuidText(QUuid::createUuid());
+        file.url = url;
+        file.name = url.fileName();
+        file.size = info.size();
+        file.sha256 = sha256OfFile(path).value_or(QString());
+        queue.append(std::move(file));
+    }
+    setQueue(std::move(queue));
+    recomputeOverallProgress();
+}
+
+void BluetoothManager::recomputeOverallProgress()
+{
+    qint64 total = 0;
+    qint64 sent = 0;
+    for (const QueuedFile& file : std::as_const(m_queue)) {
+        total += file.size;
+        sent += std::min(file.sentBytes, file.size);
+    }
+    m_overallProgress = total > 0 ? double(sent) / double(total) : 0.0;
+    emit overallProgressChanged();
+}
+
+void BluetoothManager::clearQueue()
+{
+    QList<QueuedFile> kept;
+    for (const QueuedFile& file : std::as_const(m_queue))
+        if (file.status.is(TransferStatus::Kind::Sending) || file.status.is(TransferStatus::Kind::Finalizing))
+            kept.append(file);
+    setQueue(std::move(kept));
+    recomputeOverallProgress();
+}
+
+bool BluetoothManager::removeFromQueue(const QString& id)
+{
+    const QueuedFile* file = queuedFile(id);
+    if (!file || file->status.is(TransferStatus::Kind::Sending) || file->status.is(TransferStatus::Kind::Finalizing))
+        return false;
+    QList<QueuedFile> queue = m_queue;
+    queue.removeIf([&id](const QueuedFile& f) { return f.id == id; });
+    setQueue(std::move(queue));
+    recomputeOverallProgress();
+    return true;
+}
+
+void BluetoothManager::uploadToSelected()
+{
+    log(QStringLiteral("Upload tapped"));
+    if (m_sendTask) {
+        log(QStringLiteral("Upload already in progress — ignoring tap"));
+        return;
+    }
+    if (!m_selectedID) {
+        log(QStringLiteral("No puck selected — pick a row first"));
+        return;
+    }
+    const auto found = std::find_if(m_devices.cbegin(), m_devices.cend(),
+                                    [this](const ZuveDevice& d) { return d.id == *m_selectedID; });
+    if (found == m_devices.cend()) {
+        log(QStringLiteral("Selected puck %1 is no longer in scan list").arg(shortId(*m_selectedID)));
+        return;
+    }
+    const ZuveDevice device = *found;
+    log(QStringLiteral("Starting upload flow → %1 (%2)").arg(device.name, shortId(device.id)));
+    setIsSending(true);
+    const SendTask task;
+    m_sendTask = task;
+    runUploadTask(device, task.stop);
+}
+
+QCoro::Task<> BluetoothManager::runUploadTask(ZuveDevice device, StopSource stop)
+{
+    // The task starts in a step of its own, after the tap that started it has been handled.
+    Waiter<Done> start;
+    start.resume({});
+    co_await start;
+
+    QPointer<BluetoothManager> self(this);
+    auto flow = runUploadFlow(device, stop);
+    co_await flow;
+    if (!self)
+        co_return;
+    runLater(this, [this, stop] {
+        // A stopped upload may end after a new one began: it must not clear the new one's handle.
+        if (m_sendTask && !(m_sendTask->stop == stop))
+            return;
+        m_sendTask.reset();
+        setIsSending(false);
+    });
+}
+
+bool BluetoothManager::linkReady() const
+{
+    return m_state.is(LinkState::Kind::Connected) && m_ctrlChar && m_dataChar;
+}
+
+QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop)
+{
+    if (!m_state.is(LinkState::Kind::Connected)) {
+        stopScan();
+        setState(LinkState::connecting(device));
+        m_peripheral = device.peripheral;
+        log(QStringLiteral("Calling central.connect on ") + device.name);
+        m_central->connectPeripheral(device.peripheral);
+
+        const QDateTime deadline = m_clock.now().addMSecs(qint64(CONNECT_WAIT * 1000));
+        QDateTime lastWaitLog = m_clock.now();
+        while (m_clock.now() < deadline) {
+            if (linkReady()) {
+                log(QStringLiteral("Link ready (connected + characteristics)"));
+                break;
+            }
+            if (m_clock.secondsSince(lastWaitLog) >= WAIT_LOG_INTERVAL) {
+                log(QStringLiteral("Waiting for connect… state=") + m_state.summary());
+                lastWaitLog = m_clock.now();
+            }
+            auto poll = m_clock.sleep(CONNECT_POLL, stop, this);
+            co_await poll;
+            if (stop.stopRequested()) {
+                // Stopped while connecting: give up the attempt now rather than after 12 s, and
+                // leave the files as they were; a disconnect that stopped us already took over.
+                if (m_state == LinkState::connecting(device)) {
+                    m_central->cancelPeripheralConnection(device.peripheral);
+                    setState(LinkState::idle());
+                }
+                co_return;
+            }
+        }
+        if (!linkReady()) {
+            log(QStringLiteral("Connect timed out after %1s — peripheral never reached characteristic discovery")
+                    .arg(qint64(CONNECT_WAIT)));
+            if (m_peripheral)
+                m_central->cancelPeripheralConnection(*m_peripheral);
+            setState(LinkState::idle());
+            QList<QueuedFile> queue = m_queue;
+            for (QueuedFile& file : queue)
+                if (file.status.isUnfinished())
+                    file.status = TransferStatus::failed(QStringLiteral("Connect timed out"));
+            setQueue(std::move(queue));
+            co_return;
+        }
+    }
+
+    const auto toSend = std::count_if(m_queue.cbegin(), m_queue.cend(), [](const QueuedFile& f) { return f.status.isUnfinished(); });
+    log(QStringLiteral("Beginning send loop (%1 files)").arg(toSend));
+    auto loop = runSendLoop(stop);
+    co_await loop;
+
+    auto pause = m_clock.sleep(PAUSE_BEFORE_DISCONNECT, stop, this);
+    co_await pause;
+    if (m_peripheral) {
+        log(QStringLiteral("Disconnecting after upload"));
+        m_central->cancelPeripheralConnection(*m_peripheral);
+    }
+}
+
+QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
+{
+    setIsSending(true);
+    // The files queued now; files queued later wait for the next upload.
+    QStringList ids;
+    for (const QueuedFile& file : std::as_const(m_queue))
+        ids.append(file.id);
+
+    for (const QString& id : std::as_const(ids)) {
+        if (stop.stopRequested())
+            break;
+        const QueuedFile* file = queuedFile(id);
+        if (!file || !file->status.isUnfinished())
+            continue; // removed meanwhile, or done or failed already
+        if (!m_peripheral || !m_ctrlChar || !m_dataChar) {
+            setFileStatus(id, TransferStatus::failed(QStringLiteral("No connection")));
+            continue;
+        }
+        const PeripheralId peripheral = *m_peripheral;
+        const GattCharacteristic ctrl = *m_ctrlChar;
+        const GattCharacteristic data = *m_dataChar;
+        const QVariantMap begin{{QStringLiteral("cmd"), QStringLiteral("BEGIN")},
+                                {QStringLiteral("id"), file->id},
+                                {QStringLiteral("name"), file->name},
+                                {QStringLiteral("size"), file->size},
+                                {QStringLiteral("sha256"), file->sha256}};
+        updateFile(id, [](QueuedFile& f) {
+            f.sentBytes = 0;
+            f.status = TransferStatus::sending();
+        });
+        recomputeOverallProgress();
+
+        auto beginAck = writeControlWithAck(begin, peripheral, ctrl, BEGIN_ACK_TIMEOUT);
+        const LinkResult begun = co_await beginAck;
+        if (!begun.ok()) {
+            setFileStatus(id, TransferStatus::failed(QStringLiteral("BEGIN: ") + begun.error().description));
+            continue;
+        }
+
+        auto stream = streamFile(id, peripheral, data, stop);
+        const LinkResult streamed = co_await stream;
+        if (!streamed.ok()) {
+            if (streamed.error().isCancellation()) {
+                setFileStatus(id, TransferStatus::failed(QStringLiteral("Cancelled")));
+                break;
+            }
+            setFileStatus(id, TransferStatus::failed(QStringLiteral("Stream: ") + streamed.error().description));
+            continue;
+        }
+
+        setFileStatus(id, TransferStatus::finalizing());
+        auto endAck = writeControlWithAck({{QStringLiteral("cmd"), QStringLiteral("END")}, {QStringLiteral("id"), id}},
+                                          peripheral, ctrl, END_ACK_TIMEOUT);
+        const LinkResult ended = co_await endAck;
+        if (ended.ok()) {
+            updateFile(id, [](QueuedFile& f) {
+                f.sentBytes = f.size;
+                f.status = TransferStatus::done();
+            });
+        } else {
+            setFileStatus(id, TransferStatus::failed(QStringLiteral("END: ") + ended.error().description));
+        }
+        recomputeOverallProgress();
+        auto pause = m_clock.sleep(PAUSE_BETWEEN_FILES, stop, this);
+        co_await pause;
+    }
+
+    runLater(this, [this] {
+        setIsSending(false);
+        recomputeOverallProgress();
+    });
+}
+
+QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, PeripheralId peripheral, GattCharacteristic dataChar,
+                                                     StopSource stop)
+{
+    const QueuedFile* queued = queuedFile(id);
+    if (!queued)
+        co_return LinkResult::failure(LinkError::platform(QStringLiteral("File removed from the queue")));
+    QFile file(queued->url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        co_return LinkResult::failure(LinkError::platform(file.errorString()));
+
+    for (;;) {
+        if (stop.stopRequested())
+            co_return LinkResult::failure(LinkError::cancelled());
+        const QByteArray chunk = file.read(CHUNK_SIZE);
+        if (chunk.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                co_return LinkResult::failure(LinkError::platform(file.errorString()));
+            co_return LinkResult::success();
+        }
+        auto written = writeDataChunk(peripheral, dataChar, chunk);
+        const LinkResult report = co_await written;
+        if (!report.ok())
+            co_return report;
+        updateFile(id, [&chunk](QueuedFile& f) { f.sentBytes = std::min(f.size, f.sentBytes + chunk.size()); });
+        recomputeOverallProgress();
+    }
+}
+
+} // namespace zd

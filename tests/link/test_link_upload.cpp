@@ -1,0 +1,378 @@
+// Uploads: queueing with digests, the flow from tap to disconnection, every reason a file can
+// fail with, stopping at each stage, and a queue that changes under a running upload.
+#include "LinkFixture.h"
+#include "StdoutCapture.h"
+
+#include "link/GattIds.h"
+
+#include <QtTest>
+
+using namespace zd;
+using Status = TransferStatus;
+
+namespace {
+
+QByteArray pattern(qsizetype size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7);
+    return bytes;
+}
+
+// A puck in range, files on disk, and helpers to queue and upload them.
+struct UploadFixture : LinkFixture {
+    QTemporaryDir dir;
+    sim::SimDevice* device = nullptr;
+
+    UploadFixture()
+    {
+        device = &world.addPuck(QStringLiteral("Zuve Puck A"), -50);
+        start();
+        clock.advance(1); // scanning, the puck listed and selected by default
+    }
+    sim::SimPuck& puck() { return *device->puck; }
+
+    QUrl file(const QString& name, const QByteArray& contents)
+    {
+        QFile out(dir.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(contents);
+        return QUrl::fromLocalFile(out.fileName());
+    }
+    QStringList statuses() const
+    {
+        QStringList out;
+        for (const QueuedFile& f : bt->queue()) {
+            switch (f.status.kind()) {
+            case Status::Kind::Pending: out << QStringLiteral("pending"); break;
+            case Status::Kind::Sending: out << QStringLiteral("sending"); break;
+            case Status::Kind::Finalizing: out << QStringLiteral("finalizing"); break;
+            case Status::Kind::Done: out << QStringLiteral("done"); break;
+            case Status::Kind::Failed: out << QStringLiteral("failed: ") + f.status.message(); break;
+            }
+        }
+        return out;
+    }
+    // Until the upload is over, including its pause and disconnection after the last file.
+    bool finished()
+    {
+        const bool ended = advanceUntil([this] { return !bt->isSending(); }, 60, 0.05);
+        clock.advance(1);
+        return ended && !bt->isSending();
+    }
+};
+
+} // namespace
+
+class LinkUploadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void queueingRecordsSizeAndDigest()
+    {
+        UploadFixture link;
+        const QUrl abc = link.file(QStringLiteral("abc.txt"), "abc");
+        const QUrl empty = link.file(QStringLiteral("empty.bin"), {});
+        QVERIFY(QDir(link.dir.path()).mkdir(QStringLiteral("folder")));
+        link.bt->enqueue({abc, QUrl(QStringLiteral("https://example.invalid/x.txt")), QUrl::fromLocalFile(link.dir.filePath("missing")),
+                          QUrl::fromLocalFile(link.dir.filePath("folder")), empty, abc});
+        const QList<QueuedFile>& queue = link.bt->queue();
+        QCOMPARE(queue.size(), 3);
+        QCOMPARE(queue[0].name, QStringLiteral("abc.txt"));
+        QCOMPARE(queue[0].size, 3);
+        QCOMPARE(queue[0].sha256, QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(queue[1].sha256, QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+        QCOMPARE(queue[1].size, 0);
+        QVERIFY(queue[0].id != queue[2].id); // the same file twice: two entries
+        QCOMPARE(queue[0].id.size(), 36);
+        QCOMPARE(queue[0].id, queue[0].id.toUpper());
+        QVERIFY(queue[0].status == Status::pending() && queue[0].sentBytes == 0);
+        QCOMPARE(link.bt->overallProgress(), 0.0);
+    }
+
+    void overallProgressOfEmptyOrZeroSizedQueues()
+    {
+        UploadFixture link;
+        link.bt->recomputeOverallProgress();
+        QCOMPARE(link.bt->overallProgress(), 0.0);
+        link.bt->enqueue({link.file(QStringLiteral("a"), {}), link.file(QStringLiteral("b"), {})});
+        QCOMPARE(link.bt->overallProgress(), 0.0);
+    }
+
+    void tapsThatStartNothing()
+    {
+        UploadFixture link;
+        StdoutCapture out;
+        link.bt->setSelectedID(std::nullopt);
+        link.bt->uploadToSelected();
+        link.bt->setSelectedID(QUuid("a1b2c3d4-0000-4000-8000-000000000000"));
+        link.bt->uploadToSelected();
+        QVERIFY(!link.bt->isSending());
+        QCOMPARE(out.lines(), (QStringList{QStringLiteral("[BT] Upload tapped"),
+                                           QStringLiteral("[BT] No puck selected — pick a row first"),
+                                           QStringLiteral("[BT] Upload tapped"),
+                                           QStringLiteral("[BT] Selected puck A1B2C3D4 is no longer in scan list")}));
+    }
+
+    void uploadFromScanToDisconnection()
+    {
+        UploadFixture link;
+        const QByteArray first = pattern(400, 'a');
+        const QByteArray third = pattern(1000, 'z');
+        link.bt->enqueue({link.file(QStringLiteral("first.bin"), first), link.file(QStringLiteral("empty.bin"), {}),
+                          link.file(QStringLiteral("third.bin"), third)});
+        QList<qint64> firstSentBytes;
+        QObject::connect(link.bt.get(), &BluetoothManager::queueChanged, [&] {
+            const qint64 sent = link.bt->queue().value(0).sentBytes;
+            if (firstSentBytes.isEmpty() || firstSentBytes.last() != sent)
+                firstSentBytes << sent;
+        });
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        QVERIFY(link.bt->isSending());
+        link.bt->uploadToSelected(); // a second tap while it runs
+        QVERIFY(link.finished());
+        link.clock.advance(1);
+
+        QCOMPARE(link.statuses(), (QStringList{"done", "done", "done"}));
+        QCOMPARE(link.bt->overallProgress(), 1.0);
+        QVERIFY(link.bt->state().is(LinkState::Kind::Idle));
+        QCOMPARE(firstSentBytes, (QList<qint64>{0, 180, 360, 400}));
+
+        const QList<sim::ReceivedFile>& received = link.puck().receivedFiles();
+        QCOMPARE(received.size(), 3);
+        QCOMPARE(received[0].bytes, first);
+        QCOMPARE(received[1].bytes, QByteArray());
+        QCOMPARE(received[2].bytes, third);
+        QVERIFY(received[0].accepted && received[1].accepted && received[2].accepted);
+        QCOMPARE(received[0].name, QStringLiteral("first.bin"));
+
+        QList<qsizetype> chunkSizes;
+        for (const auto& write : link.central->writes())
+            if (write.characteristic == ZUVE_DATA_UUID)
+                chunkSizes << write.value.size();
+        QCOMPARE(chunkSizes, (QList<qsizetype>{180, 180, 40, 180, 180, 180, 180, 180, 100}));
+
+        const QString shortId = uuidText(link.device->id).left(8);
+        const QStringList lines = out.lines();
+        QCOMPARE(lines.mid(0, 8),
+                 (QStringList{QStringLiteral("[BT] Upload tapped"),
+                              QStringLiteral("[BT] Starting upload flow → Zuve Puck A (%1)").arg(shortId),
+                              QStringLiteral("[BT] Upload tapped"),
+                              QStringLiteral("[BT] Upload already in progress — ignoring tap"),
+                              QStringLiteral("[BT] Calling central.connect on Zuve Puck A"),
+                              QStringLiteral("[BT] Connected, discovering services"),
+                              QStringLiteral("[BT] Characteristics ready (ctrl=true data=true)"),
+                              QStringLiteral("[BT] Link ready (connected + characteristics)")}));
+        QCOMPARE(lines.value(8), QStringLiteral("[BT] Beginning send loop (3 files)"));
+        QCOMPARE(lines.filter(QStringLiteral("CTRL ack ok ok=true")).size(), 6);
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral("[BT] Disconnecting after upload"), QStringLiteral("[BT] Disconnected")}));
+    }
+
+    void everyWayAFileFails_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::newRow("BEGIN rejected")
+            << "reject begin" << QStringList{"failed: BEGIN: storage full", "failed: BEGIN: storage full"};
+        QTest::newRow("BEGIN unanswered") << "drop begin ack" << QStringList{"failed: BEGIN: ACK timeout", "done"};
+        QTest::newRow("END rejected") << "reject end" << QStringList{"failed: END: checksum store busy", "failed: END: checksum store busy"};
+        QTest::newRow("END unanswered") << "drop end ack" << QStringList{"failed: END: ACK timeout", "done"};
+        QTest::newRow("digest mismatch") << "corrupt" << QStringList{"failed: END: sha256 mismatch", "failed: END: sha256 mismatch"};
+        QTest::newRow("write error") << "write error" << QStringList{"done", "failed: Stream: Write not permitted"};
+        QTest::newRow("link drops while streaming") << "drop link" << QStringList{"failed: Stream: Disconnected", "failed: No connection"};
+        QTest::newRow("file gone before its turn") << "delete" << QStringList{"failed: Stream: No such file or directory", "done"};
+    }
+    void everyWayAFileFails()
+    {
+        QFETCH(QString, fault);
+        UploadFixture link;
+        sim::PuckFaults& faults = link.puck().faults;
+        const QUrl firstUrl = link.file(QStringLiteral("one.bin"), pattern(500, 'o'));
+        link.bt->enqueue({firstUrl, link.file(QStringLiteral("two.bin"), pattern(300, 't'))});
+        if (fault == QLatin1String("reject begin"))
+            faults.rejectBegin = QStringLiteral("storage full");
+        else if (fault == QLatin1String("reject end"))
+            faults.rejectEnd = QStringLiteral("checksum store busy");
+        else if (fault == QLatin1String("drop begin ack"))
+            faults.acksToDrop = 1;
+        else if (fault == QLatin1String("corrupt"))
+            faults.corruptData = true;
+        else if (fault == QLatin1String("write error")) {
+            faults.writeError = QStringLiteral("Write not permitted");
+            faults.writeErrorAfterChunks = 4; // the first file's three chunks and one more
+        } else if (fault == QLatin1String("drop link"))
+            faults.dropLinkAfterChunks = 2;
+        else if (fault == QLatin1String("delete"))
+            QVERIFY(QFile::remove(firstUrl.toLocalFile()));
+
+        if (fault == QLatin1String("drop end ack")) {
+            // Let "BEGIN" through, then lose the answer to "END".
+            QObject::connect(link.bt.get(), &BluetoothManager::queueChanged, [&] {
+                if (link.bt->queue().value(0).status.is(Status::Kind::Finalizing))
+                    faults.acksToDrop = 1;
+            });
+        }
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QTEST(link.statuses(), "statuses");
+        QVERIFY(!link.bt->isSending());
+    }
+
+    void connectionThatNeverBecomesReadyTimesOut()
+    {
+        UploadFixture link;
+        link.puck().faults.ignoreConnection = true;
+        link.bt->enqueue({link.file(QStringLiteral("a"), "a"), link.file(QStringLiteral("b"), "b")});
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        link.clock.advance(11.9);
+        QVERIFY(link.bt->state().is(LinkState::Kind::Connecting));
+        QCOMPARE(link.statuses(), (QStringList{"pending", "pending"}));
+        link.clock.advance(0.2);
+        QCOMPARE(link.statuses(), (QStringList{"failed: Connect timed out", "failed: Connect timed out"}));
+        QVERIFY(link.bt->state().is(LinkState::Kind::Idle));
+        const QStringList lines = out.lines();
+        QCOMPARE(lines.filter(QStringLiteral("Waiting for connect… state=Connecting to Zuve Puck A…")).size(), 7);
+        QVERIFY(lines.contains(QStringLiteral("[BT] Connect timed out after 12s — peripheral never reached characteristic discovery")));
+        QVERIFY(!lines.contains(QStringLiteral("[BT] Beginning send loop (2 files)")));
+        QVERIFY(link.finished());
+    }
+
+    void connectedWithoutCharacteristicsFailsEveryFile()
+    {
+        UploadFixture link;
+        link.puck().faults.missingCharacteristics = {ZUVE_DATA_UUID};
+        link.bt->connectSelected();
+        link.clock.advance(1);
+        QVERIFY(link.bt->state().is(LinkState::Kind::Connected));
+        link.bt->enqueue({link.file(QStringLiteral("a"), "a"), link.file(QStringLiteral("b"), "b")});
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), (QStringList{"failed: No connection", "failed: No connection"}));
+        QVERIFY(!out.lines().contains(QStringLiteral("[BT] Calling central.connect on Zuve Puck A"))); // used as it is
+        QVERIFY(out.lines().contains(QStringLiteral("[BT] Beginning send loop (2 files)")));
+    }
+
+    void stoppingAtEachStage_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<bool>("disconnectsAfter");
+        QTest::newRow("while connecting") << "connecting" << QStringList{"pending", "pending"} << false;
+        QTest::newRow("while BEGIN waits") << "begin" << QStringList{"failed: BEGIN: Cancelled", "pending"} << true;
+        QTest::newRow("while streaming") << "streaming" << QStringList{"failed: Cancelled", "pending"} << true;
+        QTest::newRow("while END waits") << "end" << QStringList{"failed: END: Cancelled", "pending"} << true;
+    }
+    void stoppingAtEachStage()
+    {
+        QFETCH(QString, stage);
+        UploadFixture link;
+        link.bt->enqueue({link.file(QStringLiteral("a"), pattern(2000, 'a')), link.file(QStringLiteral("b"), "b")});
+        if (stage == QLatin1String("begin"))
+            link.puck().faults.acksToDrop = 1;
+        link.puck().faults.neverReportWrites = stage == QLatin1String("streaming");
+        bool stopped = false;
+        QObject::connect(link.bt.get(), &BluetoothManager::queueChanged, [&] {
+            const QueuedFile& f = link.bt->queue().value(0);
+            if (stage == QLatin1String("streaming") && f.status.is(Status::Kind::Sending) && !stopped) {
+                stopped = true;
+                link.bt->stopSending();
+            }
+            if (stage == QLatin1String("end") && f.status.is(Status::Kind::Finalizing))
+                link.puck().faults.acksToDrop = 1; // "END" goes unanswered; the stop comes meanwhile
+        });
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        if (stage == QLatin1String("connecting")) {
+            link.clock.advance(0.001);
+            QVERIFY(link.bt->state().is(LinkState::Kind::Connecting));
+            stopped = true;
+            link.bt->stopSending();
+        } else if (stage != QLatin1String("streaming")) {
+            const auto waitedStatus = stage == QLatin1String("begin") ? Status::Kind::Sending : Status::Kind::Finalizing;
+            QVERIFY(link.advanceUntil([&] { return link.bt->queue()[0].status.is(waitedStatus); }));
+            link.clock.advance(1);
+            stopped = true;
+            link.bt->stopSending();
+        }
+        QVERIFY(link.finished());
+        QVERIFY(stopped);
+        link.clock.advance(1);
+        QTEST(link.statuses(), "statuses");
+        QFETCH(bool, disconnectsAfter);
+        QCOMPARE(out.lines().contains(QStringLiteral("[BT] Disconnecting after upload")), disconnectsAfter);
+        QVERIFY(link.bt->state().is(LinkState::Kind::Idle));
+
+        // Nothing is left running: the files still pending go with the next upload.
+        link.puck().faults = {};
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses().last(), QStringLiteral("done"));
+    }
+
+    void queueChangingUnderARunningUpload()
+    {
+        UploadFixture link;
+        link.bt->enqueue({link.file(QStringLiteral("a"), pattern(900, 'a')), link.file(QStringLiteral("b"), "b"),
+                          link.file(QStringLiteral("c"), "c")});
+        const QString sendingId = link.bt->queue()[0].id;
+        const QString removedId = link.bt->queue()[1].id;
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return link.bt->queue()[0].sentBytes >= 360; }));
+        QVERIFY(!link.bt->removeFromQueue(sendingId)); // being sent: stays
+        QVERIFY(link.bt->removeFromQueue(removedId));
+        link.bt->enqueue({link.file(QStringLiteral("late"), "late")}); // waits for the next upload
+        QVERIFY(link.finished());
+        QCOMPARE(link.bt->queue().size(), 3);
+        QCOMPARE(link.statuses(), (QStringList{"done", "done", "pending"}));
+        QCOMPARE(link.puck().receivedFiles().size(), 2);
+        QCOMPARE(link.puck().receivedFiles()[1].bytes, QByteArray("c"));
+    }
+
+    void clearingKeepsOnlyTheFileInFlight()
+    {
+        UploadFixture link;
+        link.puck().faults.rejectBegin = QStringLiteral("no"); // a failed file to clear
+        link.bt->enqueue({link.file(QStringLiteral("failed"), "f")});
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        link.puck().faults = {};
+        link.bt->enqueue({link.file(QStringLiteral("big"), pattern(2000, 'b')), link.file(QStringLiteral("pending"), "p")});
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return link.bt->queue()[1].sentBytes > 0; }));
+        link.bt->clearQueue();
+        QCOMPARE(link.bt->queue().size(), 1);
+        QCOMPARE(link.bt->queue()[0].name, QStringLiteral("big"));
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), QStringList{"done"});
+        QCOMPARE(link.bt->overallProgress(), 1.0);
+    }
+
+    // A stopped upload that is still unwinding when a new one starts must not take the new one's
+    // handle with it: otherwise the new upload could neither be stopped nor guarded against taps.
+    void newUploadStartedWhileAStoppedOneUnwinds()
+    {
+        UploadFixture link;
+        link.puck().faults.ignoreConnection = true;
+        link.bt->enqueue({link.file(QStringLiteral("a"), "a")});
+        link.bt->uploadToSelected();
+        link.clock.advance(0.5);
+        link.bt->stopSending();
+        link.bt->uploadToSelected(); // at once, before the first upload has unwound
+        link.clock.advance(2.0);     // the first one is gone by now; the second waits for its link
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        QCOMPARE(out.lines().value(1), QStringLiteral("[BT] Upload already in progress — ignoring tap"));
+        QVERIFY(link.bt->isSending());
+        link.bt->stopSending(); // the handle still reaches the running upload
+        link.clock.advance(0.5);
+        QVERIFY(!link.bt->isSending());
+        QCOMPARE(link.statuses(), QStringList{"pending"});
+    }
+};
+
+QTEST_GUILESS_MAIN(LinkUploadTest)
+#include "test_link_upload.moc"
