@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace zd {
+
+class Clock;
+
+struct ClockZone {
+    QString city;
+    QString timeZone; // an IANA identifier
+};
+
+// The time of day at `now` in the named zone as "HH:mm:ss"; the system's zone when the name is
+// unknown.
+QString clockCellTime(const QString& timeZone, const QDateTime& now);
+
+// One city clock: the city's name over its time in dot-matrix digits, on a dark rounded cell.
+class ClockCell : public QWidget {
+    Q_OBJECT
+public:
+    ClockCell(QString city, QString timeZone, QDateTime now, QWidget* parent = nullptr);
+
+    const QString& city() const { return m_city; }
+    QString timeText() const { return clockCellTime(m_timeZone, m_now); }
+    void setNow(const QDateTime& now);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_city;
+    QString m_timeZone;
+    QDateTime m_now;
+};
+
+// A row of city clocks, brought up to date once a second.
+class WorldClocks : public QWidget {
+    Q_OBJECT
+public:
+    WorldClocks(QList<ClockZone> zones, Clock& clock, QWidget* parent = nullptr);
+
+    const QList<ClockCell*>& cells() const { return m_cells; }
+
+private:
+    void tick();
+
+    Clock& m_clock;
+    QList<ClockCell*> m_cells;
+};
+
+} // namespace zd

@@ -1,0 +1,193 @@
+#include "ContentView.h"
+
+#include "ControlRow.h"
+#include "MainLayout.h"
+
+#include "link/BluetoothManager.h"
+#include "shell/theme/Easing.h"
+#include "shell/theme/FrameClock.h"
+#include "shell/theme/ZuveBackground.h"
+#include "startup/StartupScreens.h"
+#include "voice/VoiceControls.h"
+#include "voice/VoiceManager.h"
+
+#include <QGraphicsOpacityEffect>
+
+namespace zd {
+
+using Layer = ShellState::Layer;
+
+ContentView::ContentView(BluetoothManager& bt, Clock& clock, SectionViewFactory sections, QWidget* parent)
+    : QWidget(parent),
+      m_bt(bt),
+      m_clock(clock),
+      m_sections(std::move(sections)),
+      m_voice(std::make_unique<VoiceManager>()),
+      m_shell(std::make_unique<ShellState>(bt, *m_voice))
+{
+    setWindowTitle(QStringLiteral("ZireDozever"));
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    m_background = new ZuveBackground(0.5, this);
+    auto energy = [this] { m_background->setEnergy(m_bt.state().is(LinkState::Kind::Connected) ? 1.1 : 0.5); };
+    connect(&m_bt, &BluetoothManager::stateChanged, this, energy);
+    energy();
+    connect(m_shell.get(), &ShellState::layersChanged, this, &ContentView::sync);
+    connect(&FrameClock::current(), &FrameClock::ticked, this, [this] {
+        if (m_fading)
+            stepFades();
+    });
+    sync();
+}
+
+ContentView::~ContentView()
+{
+    // The screens hold on to the shell state and the voice manager: they go first.
+    for (const Fade& fade : std::as_const(m_layers))
+        delete fade.widget;
+}
+
+QWidget* ContentView::makeLayer(Layer layer)
+{
+    ShellState& shell = *m_shell;
+    switch (layer) {
+    case Layer::Background:
+        return nullptr;
+    case Layer::Gate:
+        return new PermissionGate(*m_voice, this);
+    case Layer::Main:
+        return new MainLayout(shell, m_clock, m_sections, this);
+    case Layer::Startup:
+        return new StartupReveal(m_bt, [&shell] { shell.startupDone(); }, this);
+    case Layer::ControlRow:
+        return new ControlRow(shell, m_clock, this);
+    case Layer::Vault:
+        return new DisconnectVault([&shell] { shell.vaultClosed(); }, this);
+    case Layer::Lock:
+        return new LockScreen([&shell] { shell.unlocked(); }, this);
+    }
+    return nullptr;
+}
+
+void ContentView::sync()
+{
+    const QList<ShellState::LayerEntry> on = m_shell->layers();
+    const QDateTime now = m_clock.now();
+    QSet<Layer> wanted;
+    for (const ShellState::LayerEntry& entry : on)
+        if (entry.layer != Layer::Background)
+            wanted.insert(entry.layer);
+
+    for (const Layer layer : wanted) {
+        Fade& fade = m_layers[layer];
+        if (fade.widget && !fade.leaving)
+            continue;
+        const double current = fade.widget ? opacityOf(fade) : 0.0;
+        if (!fade.widget) {
+            fade.widget = makeLayer(layer);
+            fade.widget->setGeometry(rect());
+        }
+        fade = {fade.widget, current, 1.0, now, m_shell->fadeDuration(layer), false};
+        fade.widget->show();
+    }
+    for (auto it = m_layers.begin(); it != m_layers.end(); ++it) {
+        if (wanted.contains(it.key()) || it->leaving)
+            continue;
+        *it = {it->widget, opacityOf(*it), 0.0, now, m_shell->fadeDuration(it.key()), true};
+    }
+    restack();
+    stepFades();
+}
+
+double ContentView::opacityOf(const Fade& fade) const
+{
+    const double p = easedProgress(m_clock.secondsSince(fade.start), fade.duration);
+    return fade.from + (fade.to - fade.from) * p;
+}
+
+void ContentView::stepFades()
+{
+    bool moving = false;
+    for (auto it = m_layers.begin(); it != m_layers.end();) {
+        Fade& fade = *it;
+        const bool finished = m_clock.secondsSince(fade.start) >= fade.duration;
+        if (fade.leaving && finished) {
+            delete fade.widget;
+            it = m_layers.erase(it);
+            continue;
+        }
+        const double opacity = finished ? fade.to : opacityOf(fade);
+        if (opacity >= 1.0) {
+            fade.widget->setGraphicsEffect(nullptr);
+        } else {
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fade.widget->graphicsEffect());
+            if (!effect) {
+                effect = new QGraphicsOpacityEffect;
+                fade.widget->setGraphicsEffect(effect);
+            }
+            effect->setOpacity(opacity);
+        }
+        // A screen on its way out no longer takes clicks.
+        fade.widget->setAttribute(Qt::WA_TransparentForMouseEvents, fade.leaving);
+        moving = moving || !finished;
+        ++it;
+    }
+    if (moving != m_fading) {
+        m_fading = moving;
+        if (m_fading)
+            FrameClock::current().attach(this);
+        else
+            FrameClock::current().detach(this);
+    }
+}
+
+void ContentView::restack()
+{
+    m_background->lower();
+    for (QWidget* widget : stackedWidgets())
+        widget->raise();
+}
+
+QList<QWidget*> ContentView::stackedWidgets() const
+{
+    // Screens still fading out keep their place in the order of their z values.
+    static const QHash<Layer, int> z = {{Layer::Main, 0},    {Layer::ControlRow, 50}, {Layer::Startup, 100},
+                                        {Layer::Vault, 200}, {Layer::Lock, 300},       {Layer::Gate, 400}};
+    QList<Layer> layers = m_layers.keys();
+    std::stable_sort(layers.begin(), layers.end(), [](Layer a, Layer b) { return z.value(a) < z.value(b); });
+    QList<QWidget*> widgets;
+    for (const Layer layer : layers)
+        if (m_layers[layer].widget)
+            widgets.append(m_layers[layer].widget);
+    return widgets;
+}
+
+QWidget* ContentView::layerWidget(Layer layer) const
+{
+    const auto it = m_layers.find(layer);
+    return it == m_layers.end() ? nullptr : it->widget.data();
+}
+
+double ContentView::layerOpacity(Layer layer) const
+{
+    const auto it = m_layers.find(layer);
+    if (it == m_layers.end())
+        return 0;
+    return m_clock.secondsSince(it->start) >= it->duration ? it->to : opacityOf(*it);
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_shell->firstDisplay();
+}
+
+void ContentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_background->setGeometry(rect());
+    for (const Fade& fade : std::as_const(m_layers))
+        if (fade.widget)
+            fade.widget->setGeometry(rect());
+}
+
+} // namespace zd

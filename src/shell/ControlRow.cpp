@@ -1,0 +1,53 @@
+#include "ControlRow.h"
+
+#include "ShellState.h"
+#include "Sidebar.h"
+
+#include "live/WorldClocks.h"
+#include "voice/VoiceControls.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zd {
+
+ControlRow::ControlRow(ShellState& shell, Clock& clock, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(Sidebar::Width + 16, 14, 16, 14);
+    row->setSpacing(10);
+    m_clocks = new WorldClocks({{QStringLiteral("SF"), QStringLiteral("America/Los_Angeles")},
+                                {QStringLiteral("NEW YORK"), QStringLiteral("America/New_York")},
+                                {QStringLiteral("LONDON"), QStringLiteral("Europe/London")},
+                                {QStringLiteral("DUBAI"), QStringLiteral("Asia/Dubai")},
+                                {QStringLiteral("TOKYO"), QStringLiteral("Asia/Tokyo")}},
+                               clock, this);
+    row->addWidget(m_clocks, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addWidget(new ListeningPill(shell.voice(), this), 0, Qt::AlignVCenter);
+    m_lock = makeLockButton([&shell] { shell.lockPressed(); }, this);
+    row->addWidget(m_lock, 0, Qt::AlignVCenter);
+    m_sever = makeSeverButton([&shell] { shell.severPressed(); }, this);
+    row->addWidget(m_sever, 0, Qt::AlignVCenter);
+    column->addLayout(row);
+    column->addStretch(1);
+}
+
+void ControlRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layout()->activate();
+    updateMask();
+}
+
+void ControlRow::updateMask()
+{
+    QRegion region;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        region += child->geometry().adjusted(-24, -24, 24, 24); // room for glows
+    setMask(region);
+}
+
+} // namespace zd

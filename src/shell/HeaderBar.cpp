@@ -1,0 +1,78 @@
+#include "HeaderBar.h"
+
+#include "LinkStatus.h"
+
+#include "core/Clock.h"
+#include "link/BluetoothManager.h"
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveFonts.h"
+#include "shell/theme/ZuveStatusDot.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace zd {
+
+namespace {
+// The chip's capsule: white at 5 % outlined in panelStroke.
+class Chip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setBrush(rgb(1, 1, 1, 0.05));
+        painter.setPen(QPen(ZuveTheme::panelStroke(), 1));
+        painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    }
+};
+} // namespace
+
+HeaderBar::HeaderBar(BluetoothManager& bt, Clock& clock, QWidget* parent) : QWidget(parent), m_bt(bt), m_clock(clock)
+{
+    setFixedHeight(Height);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 0, 24, 0);
+    row->setSpacing(14);
+    row->addStretch(1);
+
+    m_chip = new Chip(this);
+    auto* chipRow = new QHBoxLayout(m_chip);
+    chipRow->setContentsMargins(14 - ZuveStatusDot::GlowMargin, 6, 14, 6);
+    chipRow->setSpacing(10 - ZuveStatusDot::GlowMargin);
+    m_dot = new ZuveStatusDot(statusColor(bt), false, m_chip);
+    chipRow->addWidget(m_dot, 0, Qt::AlignVCenter);
+    m_label = new QLabel(m_chip);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setFont(systemFont(12, QFont::Normal, 0.2));
+    chipRow->addWidget(m_label, 0, Qt::AlignVCenter);
+    row->addWidget(m_chip, 0, Qt::AlignVCenter);
+
+    connect(&m_bt, &BluetoothManager::stateChanged, this, &HeaderBar::rebuildChip);
+    connect(&m_bt, &BluetoothManager::lastConnectedAtChanged, this, &HeaderBar::rebuildChip);
+    connect(&m_bt, &BluetoothManager::lastConnectedDeviceChanged, this, &HeaderBar::rebuildChip);
+    rebuildChip();
+    m_clock.after(1.0, this, [this] { tick(); });
+}
+
+void HeaderBar::tick()
+{
+    rebuildChip();
+    m_clock.after(1.0, this, [this] { tick(); });
+}
+
+void HeaderBar::rebuildChip()
+{
+    m_dot->setColour(statusColor(m_bt));
+    m_label->setText(statusLabel(m_bt));
+    setTextColour(m_label, statusEmphasis(m_bt) ? ZuveTheme::textPrimary() : ZuveTheme::textDim());
+    m_chip->setAccessibleName(m_label->text());
+}
+
+} // namespace zd

@@ -1,0 +1,28 @@
+#include "MainLayout.h"
+
+#include "HeaderBar.h"
+#include "ShellState.h"
+#include "Sidebar.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zd {
+
+MainLayout::MainLayout(ShellState& shell, Clock& clock, SectionViewFactory factory, QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new Sidebar(shell, this);
+    row->addWidget(m_sidebar);
+    auto* detail = new QVBoxLayout;
+    detail->setSpacing(0);
+    m_header = new HeaderBar(shell.bt(), clock, this);
+    detail->addWidget(m_header);
+    m_detail = new DetailSwitch(shell, std::move(factory), this);
+    detail->addWidget(m_detail, 1);
+    row->addLayout(detail, 1);
+}
+
+} // namespace zd

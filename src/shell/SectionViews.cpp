@@ -1,0 +1,66 @@
+#include "SectionViews.h"
+
+#include "ShellState.h"
+
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveGlass.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zd {
+
+QWidget* makeSectionView(ZuveSection section, const SectionContext& context)
+{
+    return new SectionPlaceholder(section, context.assembleToken);
+}
+
+SectionPlaceholder::SectionPlaceholder(ZuveSection section, int assembleToken, QWidget* parent)
+    : QWidget(parent), m_assembleToken(assembleToken)
+{
+    setAccessibleName(sectionLabel(section));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 28, 0, 0);
+    column->setSpacing(16);
+    auto* title = new QLabel(this);
+    setStyledText(title, sectionLabel(section), zuveSectionTitle(), ZuveTheme::textPrimary());
+    column->addWidget(title);
+    auto* panel = new ZuveGlass(16, this);
+    auto* inside = new QVBoxLayout(panel);
+    inside->setContentsMargins(0, 0, 0, 0); // the panel pads its content itself
+    auto* note = new QLabel(panel);
+    setStyledText(note, QStringLiteral("This section is not built yet."), zuveBody(13), ZuveTheme::textDim());
+    inside->addWidget(note);
+    column->addWidget(panel);
+    column->addStretch(1);
+}
+
+DetailSwitch::DetailSwitch(ShellState& shell, SectionViewFactory factory, QWidget* parent)
+    : QWidget(parent), m_shell(shell), m_factory(std::move(factory))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 0, 24, 18);
+    connect(&m_shell, &ShellState::sectionChanged, this, &DetailSwitch::showSection);
+    connect(&m_shell, &ShellState::assembleTokenChanged, this, &DetailSwitch::passAssembleToken);
+    showSection();
+}
+
+void DetailSwitch::showSection()
+{
+    delete m_current;
+    m_current = m_factory(m_shell.section(), {m_shell.bt(), m_shell.assembleToken()});
+    if (m_current) {
+        m_current->setParent(this);
+        layout()->addWidget(m_current);
+        m_current->show();
+    }
+}
+
+void DetailSwitch::passAssembleToken()
+{
+    if (m_current && m_shell.section() == ZuveSection::Live)
+        m_current->setProperty("assembleToken", m_shell.assembleToken());
+}
+
+} // namespace zd

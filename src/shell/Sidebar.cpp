@@ -1,0 +1,187 @@
+#include "Sidebar.h"
+
+#include "HeadElide.h"
+#include "LinkStatus.h"
+#include "ShellState.h"
+#include "SidebarRow.h"
+
+#include "link/BluetoothManager.h"
+#include "shell/theme/Material.h"
+#include "shell/theme/Resources.h"
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveDivider.h"
+#include "shell/theme/ZuveFonts.h"
+#include "shell/theme/ZuveStatusDot.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zd {
+
+namespace {
+// The brand mark, or a thin amber circle when its picture is missing.
+class BrandMark : public QWidget {
+public:
+    explicit BrandMark(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(48, 48);
+        if (const auto path = resourcePath(QStringLiteral("rirorov_hq"), QStringLiteral("png")))
+            m_image.load(*path);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        if (!m_image.isNull()) {
+            painter.drawImage(QRectF(0, 0, 48, 48), m_image);
+            return;
+        }
+        painter.setPen(QPen(withOpacity(ZuveTheme::zuveBlue(), 0.6), 1));
+        painter.drawEllipse(QRectF(2.5, 2.5, 43, 43));
+    }
+
+private:
+    QImage m_image;
+};
+
+QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    setTextColour(l, colour);
+    return l;
+}
+
+QFont eventFont()
+{
+    return monoFont(10);
+}
+} // namespace
+
+Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(shell), m_bt(shell.bt())
+{
+    setFixedWidth(Width);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 1, 0);
+    column->setSpacing(0);
+
+    auto* brand = makeBrand();
+    brand->setContentsMargins(18, 22, 18, 14);
+    column->addWidget(brand);
+
+    auto* divider = new QWidget(this);
+    auto* dividerRow = new QHBoxLayout(divider);
+    dividerRow->setContentsMargins(14, 0, 14, 0);
+    dividerRow->addWidget(new ZuveDivider(divider));
+    column->addWidget(divider);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(10, 14, 10, 0);
+    rows->setSpacing(4);
+    for (const ZuveSection section : allSections()) {
+        auto* row = new SidebarRow(section, section == m_shell.section(), [this, section] { m_shell.setSection(section); }, list);
+        rows->addWidget(row);
+        m_rows.append(row);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+
+    auto* footer = makeFooter();
+    footer->setContentsMargins(16, 0, 16, 18);
+    column->addWidget(footer);
+
+    connect(&m_shell, &ShellState::sectionChanged, this, &Sidebar::showSection);
+    connect(&m_bt, &BluetoothManager::stateChanged, this, &Sidebar::showLink);
+    connect(&m_bt, &BluetoothManager::lastEventChanged, this, &Sidebar::showLastEvent);
+    showLink();
+    showLastEvent();
+}
+
+QWidget* Sidebar::makeBrand()
+{
+    auto* brand = new QWidget(this);
+    auto* row = new QHBoxLayout(brand);
+    row->setSpacing(10);
+    row->addWidget(new BrandMark(brand), 0, Qt::AlignVCenter);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    words->addWidget(label(QStringLiteral("ZUVE"), systemFont(13, QFont::Medium, 1.4), Qt::white, brand));
+    words->addWidget(label(QStringLiteral("CONNECT"), systemFont(11, QFont::Medium, 1.4), ZuveTheme::zuveBlue(), brand));
+    row->addLayout(words);
+    row->addStretch(1);
+    return brand;
+}
+
+QWidget* Sidebar::makeFooter()
+{
+    auto* footer = new QWidget(this);
+    auto* column = new QVBoxLayout(footer);
+    column->setSpacing(8);
+    auto* stateRow = new QHBoxLayout;
+    stateRow->setSpacing(8 - ZuveStatusDot::GlowMargin);
+    const FooterDot look = zd::footerDot(m_bt.state());
+    m_dot = new ZuveStatusDot(look.colour, look.pulses, footer);
+    stateRow->addWidget(m_dot, 0, Qt::AlignVCenter);
+    m_summary = label({}, zuveBody(11).font, ZuveTheme::textDim(), footer);
+    m_summary->setWordWrap(true);
+    m_summary->setMaximumHeight(2 * QFontMetrics(m_summary->font()).lineSpacing());
+    stateRow->addWidget(m_summary, 1);
+    column->addLayout(stateRow);
+    m_event = label({}, eventFont(), ZuveTheme::textFaint(), footer);
+    m_event->setWordWrap(true);
+    column->addWidget(m_event);
+    return footer;
+}
+
+void Sidebar::showSection()
+{
+    for (SidebarRow* row : m_rows)
+        row->setSelected(row->section() == m_shell.section());
+}
+
+void Sidebar::showLink()
+{
+    const FooterDot look = zd::footerDot(m_bt.state());
+    m_dot->setColour(look.colour);
+    m_dot->setPulses(look.pulses);
+    m_summary->setText(m_bt.state().summary());
+}
+
+void Sidebar::showLastEvent()
+{
+    const QString& text = m_bt.lastEvent();
+    m_event->setVisible(!text.isEmpty());
+    m_event->setToolTip(text);
+    const double width = Width - 1 - 32;
+    m_event->setText(elideHead(text, eventFont(), width, 2));
+}
+
+void Sidebar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showLastEvent();
+}
+
+void Sidebar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ultraThinMaterial());
+    painter.fillRect(QRect(width() - 1, 0, 1, height()), ZuveTheme::panelStroke());
+}
+
+} // namespace zd

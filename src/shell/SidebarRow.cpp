@@ -1,0 +1,89 @@
+#include "SidebarRow.h"
+
+#include "shell/theme/Icons.h"
+#include "shell/theme/ZuveFonts.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace zd {
+
+namespace {
+constexpr int PadH = 12;
+constexpr int PadV = 9;
+constexpr int IconFrame = 22;
+constexpr int Spacing = 10;
+
+QFont labelFont()
+{
+    return systemFont(13, QFont::Medium, 0.4);
+}
+} // namespace
+
+SidebarRow::SidebarRow(ZuveSection section, bool selected, std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), m_section(section), m_selected(selected)
+{
+    setText(sectionLabel(section));
+    setAccessibleName(sectionLabel(section));
+    setCheckable(false);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+void SidebarRow::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize SidebarRow::sizeHint() const
+{
+    const int content = std::max(QFontMetrics(labelFont()).height(), 18);
+    return {200, content + 2 * PadV};
+}
+
+void SidebarRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    if (m_selected) {
+        QPainterPath shape;
+        shape.addRoundedRect(r, 10, 10);
+        painter.fillPath(shape, withOpacity(ZuveTheme::zuveBlue(), 0.10));
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(withOpacity(ZuveTheme::zuveBlue(), 0.5), 1, Qt::DotLine));
+        painter.drawRoundedRect(r.adjusted(1, 1, -1, -1), 9, 9);
+    }
+    const QColor foreground = m_selected ? ZuveTheme::textPrimary() : ZuveTheme::textDim();
+    const QRectF content = r.adjusted(PadH, PadV, -PadH, -PadV);
+    QFont icon = iconFont(15);
+    icon.setWeight(QFont::Medium);
+    painter.setFont(icon);
+    painter.setPen(foreground);
+    painter.drawText(QRectF(content.left(), r.top(), IconFrame, r.height()), Qt::AlignCenter, iconLigature(sectionIcon(m_section)));
+    painter.setFont(labelFont());
+    const double textLeft = content.left() + IconFrame + Spacing;
+    painter.drawText(QRectF(textLeft, r.top(), content.right() - textLeft - 3 - Spacing, r.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (m_selected) {
+        const QRectF bar(content.right() - 3, r.center().y() - 7, 3, 14);
+        QRadialGradient glow(bar.center(), 9);
+        glow.setColorAt(0, withOpacity(ZuveTheme::zuveBlue(), 0.55));
+        glow.setColorAt(1, withOpacity(ZuveTheme::zuveBlue(), 0));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glow);
+        painter.drawEllipse(bar.center(), 9, 11);
+        painter.setBrush(ZuveTheme::zuveBlue());
+        painter.drawRoundedRect(bar, 1.5, 1.5);
+    }
+}
+
+} // namespace zd

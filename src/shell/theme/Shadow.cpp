@@ -1,0 +1,157 @@
+#include "Shadow.h"
+
+#include <QCache>
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <vector>
+
+namespace zd {
+
+namespace {
+
+// Three box blurs in a row come close to a Gaussian blur.
+void boxBlur(std::vector<float>& a, int w, int h, int r)
+{
+    if (r <= 0)
+        return;
+    std::vector<float> tmp(a.size());
+    const float scale = 1.0f / float(2 * r + 1);
+    auto pass = [&](std::vector<float>& src, std::vector<float>& dst, int len, int lines, int step, int stride) {
+        for (int line = 0; line < lines; ++line) {
+            const int base = line * stride;
+            float sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += src[base + std::clamp(i, 0, len - 1) * step];
+            for (int i = 0; i < len; ++i) {
+                dst[base + i * step] = sum * scale;
+                sum += src[base + std::min(i + r + 1, len - 1) * step] - src[base + std::max(i - r, 0) * step];
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(a, tmp, w, h, 1, w);
+        pass(tmp, a, h, w, w, 1);
+    }
+}
+
+QString keyOf(QSize size, const ShadowSpec& s)
+{
+    return QStringLiteral("%1x%2/%3/%4/%5").arg(size.width()).arg(size.height()).arg(s.colour.rgba()).arg(s.radius).arg(s.corner);
+}
+
+} // namespace
+
+const QImage& shadowImage(QSize size, const ShadowSpec& spec)
+{
+    static QCache<QString, QImage> cache(64);
+    const QString key = keyOf(size, spec);
+    if (QImage* hit = cache.object(key))
+        return *hit;
+
+    const int margin = int(std::ceil(spec.radius * 2));
+    const int w = size.width() + 2 * margin;
+    const int h = size.height() + 2 * margin;
+    QImage mask(w, h, QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(margin, margin, size.width(), size.height()), spec.corner, spec.corner);
+    }
+    std::vector<float> alpha(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * w + x] = mask.constScanLine(y)[x] / 255.0f;
+    // The platform's shadow radius is about twice the blur's standard deviation.
+    boxBlur(alpha, w, h, int(std::lround(spec.radius * 0.5)));
+
+    auto* image = new QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    const float a0 = spec.colour.alphaF();
+    const QRgb rgb = spec.colour.rgb();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int a = std::clamp(int(alpha[size_t(y) * w + x] * a0 * 255.0f + 0.5f), 0, 255);
+            line[x] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), a));
+        }
+    }
+    cache.insert(key, image);
+    return *image;
+}
+
+void paintShadow(QPainter& painter, const QRectF& rect, const ShadowSpec& spec)
+{
+    const QImage& image = shadowImage(rect.size().toSize(), spec);
+    const double margin = std::ceil(spec.radius * 2);
+    painter.drawImage(rect.topLeft() + spec.offset - QPointF(margin, margin), image);
+}
+
+ShadowBehind::ShadowBehind(QWidget* target, ShadowSpec spec)
+    : QWidget(target->parentWidget()), m_target(target), m_spec(std::move(spec))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    target->installEventFilter(this);
+    connect(target, &QObject::destroyed, this, &QObject::deleteLater);
+    follow();
+}
+
+void ShadowBehind::setSpec(ShadowSpec spec)
+{
+    m_spec = std::move(spec);
+    follow();
+    update();
+}
+
+bool ShadowBehind::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_target) {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+            setParent(m_target->parentWidget());
+            follow();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShadowBehind::follow()
+{
+    if (!m_target || !parentWidget()) {
+        hide();
+        return;
+    }
+    const int margin = int(std::ceil(m_spec.radius * 2 + std::max(std::abs(m_spec.offset.x()), std::abs(m_spec.offset.y()))));
+    setGeometry(m_target->geometry().adjusted(-margin, -margin, margin, margin));
+    const bool hiddenOnPurpose = m_target->isHidden() && m_target->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    setVisible(parentWidget() && !hiddenOnPurpose);
+    if (parentWidget())
+        stackUnder(m_target);
+}
+
+void ShadowBehind::paintEvent(QPaintEvent*)
+{
+    if (!m_target)
+        return;
+    QPainter painter(this);
+    const QRectF targetRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size());
+    paintShadow(painter, targetRect, m_spec);
+}
+
+} // namespace zd
+

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+namespace zd {
+
+// A soft shadow as the platform draws one: the shape's silhouette in `colour`, blurred by
+// `radius`, moved by `offset`.
+struct ShadowSpec {
+    QColor colour;
+    double radius = 0;
+    QPointF offset;
+    double corner = 0; // of the rounded rectangle that casts it; half the height makes a capsule
+};
+
+// The blurred silhouette of a rounded rectangle of `size`, with a margin of 2 × radius on every
+// side; made once per size and spec, then reused.
+const QImage& shadowImage(QSize size, const ShadowSpec& spec);
+
+// Paints the shadow of a rounded rectangle at `rect`.
+void paintShadow(QPainter& painter, const QRectF& rect, const ShadowSpec& spec);
+
+// Puts a shadow under `target`: a sibling widget just below it in the stacking order that follows
+// its geometry and visibility and paints the cached shadow, so the shadow may spill outside the
+// target's own rectangle without taking layout space.
+class ShadowBehind : public QWidget {
+    Q_OBJECT
+public:
+    ShadowBehind(QWidget* target, ShadowSpec spec);
+
+    void setSpec(ShadowSpec spec);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    QPointer<QWidget> m_target;
+    ShadowSpec m_spec;
+};
+
+} // namespace zd
