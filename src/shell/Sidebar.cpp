@@ -86,9 +86,9 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The rows sit on the sidebar's material, not on the scroll area's own background.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(10, 14, 10, 0);
     rows->setSpacing(4);
