@@ -36,6 +36,12 @@ struct PuckFaults {
     bool neverReportWrites = false;        // never report writes to the data characteristic
     std::optional<int> dropLinkAfterChunks; // end the link once this many chunks were taken in
     bool corruptData = false;              // damage what arrives, so the digest check fails
+
+    // Inbound channels.
+    std::optional<int> stallBackupAfterFrames; // stop sending a backup after this many data frames
+    qint64 backupSizeSkew = 0;                 // announce this many bytes more (or fewer) than sent
+    int strayBackupFramesFirst = 0;            // data frames sent before a backup's start frame
+    bool malformedFrames = false;              // garbage on every channel before each real message
 };
 
 } // namespace zd::sim

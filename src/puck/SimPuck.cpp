@@ -44,11 +44,16 @@ QList<GattCharacteristic> SimPuck::characteristics() const
 void SimPuck::linkUp()
 {
     m_linkUp = true;
+    const quint64 generation = ++m_linkGeneration;
+    if (!m_bootedAt.isValid())
+        m_bootedAt = m_clock.now().addSecs(-3 * 86400 - 4711);
+    m_clock.after(telemetryInterval, this, [this, generation] { sendTelemetry(generation); });
 }
 
 void SimPuck::linkDown()
 {
     m_linkUp = false;
+    ++m_linkGeneration;
     m_subscribed.clear();
     m_openFile.reset();
 }
@@ -86,6 +91,10 @@ std::optional<QString> SimPuck::receiveWrite(const QUuid& characteristic, const 
         }
         if (faults.dropLinkAfterChunks && m_dataWrites == *faults.dropLinkAfterChunks)
             emit linkDropRequested(QStringLiteral("The puck went out of range"));
+    } else if (characteristic == ZUVE_CHAT_UUID) {
+        handleQuestion(value);
+    } else if (characteristic == ZUVE_BACKUP_UUID) {
+        handleBackupRequest(value);
     }
     return std::nullopt;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "PuckArchive.h"
 #include "PuckFaults.h"
 
 #include "link/Central.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QStringList>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -47,6 +51,20 @@ public:
     // Whether received files keep their bytes for tests to compare (benchmarks stream gigabytes).
     bool keepReceivedBytes = true;
 
+    // How the puck talks back.
+    double telemetryInterval = 1.0; // seconds between samples while the link is up
+    double replyDelay = 0.6;        // seconds from a question to its reply
+    double frameInterval = 0.005;   // seconds between the frames of a clip or a backup
+    QByteArray replyAudio;          // a clip sent after each reply text; none when empty
+
+    // A spoken reply as real MP3 audio, built with the project for pucks that answer by voice.
+    static QByteArray sampleReplyClip();
+    QList<ArchiveEntry> configuration = simulatedPuckConfiguration();
+
+    // The archive the last backup request was answered with.
+    const QByteArray& lastBackup() const { return m_lastBackup; }
+    const QStringList& questions() const { return m_questions; }
+
     // The characteristics the puck lists, as its faults shape them.
     QList<GattCharacteristic> characteristics() const;
 
@@ -76,6 +94,12 @@ signals:
 
 private:
     void handleControl(const QByteArray& value);
+    void handleQuestion(const QByteArray& value);
+    void handleBackupRequest(const QByteArray& value);
+    void sendTelemetry(quint64 linkGeneration);
+    // Sends `frames` one after another on `characteristic`, spaced by the frame interval, while
+    // the link that asked for them lasts.
+    void sendFrames(const QUuid& characteristic, QList<QByteArray> frames);
     void answer(const QJsonObject& ack);
     ReceivedFile* openFile();
 
@@ -87,6 +111,19 @@ private:
     QCryptographicHash m_openFileHash{QCryptographicHash::Sha256};
     QList<QByteArray> m_controlWrites;
     int m_dataWrites = 0;
+
+    quint64 m_linkGeneration = 0;
+    QRandomGenerator m_random{7};
+    QDateTime m_bootedAt;
+    struct Drift {
+        double temp = 41.2;
+        double memUsed = 5.4;
+        double load = 0.31;
+        qint64 egress = 0;
+    } m_drift;
+    QList<std::pair<QString, QString>> m_conversation; // (who, line), newest last
+    QStringList m_questions;
+    QByteArray m_lastBackup;
 };
 
 } // namespace zd::sim

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace zd::sim {
+
+struct ArchiveEntry {
+    QString path; // relative, '/'-separated
+    QByteArray contents;
+};
+
+// A gzip-compressed POSIX tar archive of regular files, as `tar -czf` would write it, so that a
+// backup the simulated puck sends opens with the system's own tools.
+QByteArray makeTarGz(const QList<ArchiveEntry>& entries, qint64 modifiedUnixSeconds);
+
+// The small configuration a simulated puck backs up.
+QList<ArchiveEntry> simulatedPuckConfiguration();
+
+} // namespace zd::sim
