@@ -1,0 +1,202 @@
+// The animated background: the sweep, the comet's schedule, the map band and the land mask's
+// layout, which cells the beam lights, and the fast renderer against the cell-by-cell reference.
+#include "shell/theme/BackgroundRenderer.h"
+#include "shell/theme/BackgroundScene.h"
+#include "shell/theme/WorldMap.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+using namespace zd;
+using namespace zd::background;
+
+constexpr double Pi = std::numbers::pi;
+
+class BackgroundTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sweepTurnsOnceIn58_8Seconds_data();
+    void sweepTurnsOnceIn58_8Seconds();
+    void cometFliesEvery18Seconds_data();
+    void cometFliesEvery18Seconds();
+    void mapBandSitsInTheWindow_data();
+    void mapBandSitsInTheWindow();
+    void landMaskHasItsLayout();
+    void beamLightsTheCellsItHasJustPassed();
+    void fastDrawingMatchesTheReference_data();
+    void fastDrawingMatchesTheReference();
+};
+
+void BackgroundTest::sweepTurnsOnceIn58_8Seconds_data()
+{
+    QTest::addColumn<double>("t");
+    QTest::addColumn<double>("angle");
+    QTest::newRow("start") << 0.0 << 0.0;
+    QTest::newRow("quarter") << 14.7 << Pi / 2;
+    QTest::newRow("half") << 29.4 << Pi;
+    QTest::newRow("full turn") << 58.8 << 0.0;
+    QTest::newRow("second turn") << 58.8 + 44.1 << 1.5 * Pi;
+}
+
+void BackgroundTest::sweepTurnsOnceIn58_8Seconds()
+{
+    QFETCH(double, t);
+    QFETCH(double, angle);
+    const double sweep = sweepAngle(t);
+    const double d = std::remainder(sweep - angle, 2 * Pi);
+    QVERIFY2(std::abs(d) < 1e-9, qPrintable(QString::number(sweep)));
+    QVERIFY(sweep >= 0 && sweep < 2 * Pi);
+}
+
+void BackgroundTest::cometFliesEvery18Seconds_data()
+{
+    QTest::addColumn<double>("t");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("seed");
+    QTest::newRow("first flight begins") << 0.0 << true << 0;
+    QTest::newRow("first flight ends") << 2.59 << true << 0;
+    QTest::newRow("gone at 2.6") << 2.6 << false << 0;
+    QTest::newRow("dark sky") << 10.0 << false << 0;
+    QTest::newRow("second flight") << 18.0 << true << 1;
+    QTest::newRow("second flight late") << 20.5 << true << 1;
+    QTest::newRow("gone at 20.6") << 20.61 << false << 1;
+    QTest::newRow("tenth flight") << 163.0 << true << 9;
+}
+
+void BackgroundTest::cometFliesEvery18Seconds()
+{
+    QFETCH(double, t);
+    QFETCH(bool, visible);
+    QFETCH(int, seed);
+    const Comet comet = cometAt(t);
+    QCOMPARE(comet.visible, visible);
+    QCOMPARE(comet.seed, seed);
+    if (visible)
+        QVERIFY(comet.u >= 0 && comet.u < 1);
+}
+
+void BackgroundTest::mapBandSitsInTheWindow_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("bottom");
+    QTest::newRow("smallest window") << QSizeF(980, 640) << 32.0 << 608.0;
+    QTest::newRow("1280 × 800") << QSizeF(1280, 800) << 40.0 << 760.0;
+}
+
+void BackgroundTest::mapBandSitsInTheWindow()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(double, top);
+    QFETCH(double, bottom);
+    const MapBand band = mapBand(size);
+    QCOMPARE(band.top, top);
+    QCOMPARE(band.top + band.height, bottom);
+    QCOMPARE(band.colW * WorldMap::Columns, size.width());
+    QCOMPARE(band.centre, QPointF(size.width() / 2, (top + bottom) / 2));
+    // The first and last cells sit half a cell inside the band.
+    QCOMPARE(cellCentre(band, 0, 0), QPointF(band.colW / 2, top + band.rowH / 2));
+    QVERIFY(std::abs(cellCentre(band, WorldMap::Rows - 1, 0).y() - (bottom - band.rowH / 2)) < 1e-9);
+}
+
+void BackgroundTest::landMaskHasItsLayout()
+{
+    const WorldMap& map = WorldMap::grid();
+    auto landIn = [&](int row) {
+        int n = 0;
+        for (int c = 0; c < WorldMap::Columns; ++c)
+            n += map.isLand(row, c);
+        return n;
+    };
+    for (int r = 0; r <= 5; ++r)
+        QCOMPARE(landIn(r), 0);
+    QVERIFY(landIn(6) > 0);
+    QVERIFY(landIn(108) > 0);
+    for (int r = 109; r <= 121; ++r)
+        QCOMPARE(landIn(r), 0);
+    for (int r = 122; r <= 130; ++r)
+        QCOMPARE(landIn(r), WorldMap::Columns);
+    for (int r = 131; r < WorldMap::Rows; ++r)
+        QCOMPARE(landIn(r), 0);
+    int total = 0;
+    for (int r = 0; r < WorldMap::Rows; ++r)
+        total += landIn(r);
+    QCOMPARE(qsizetype(total), map.landCells().size());
+    // A world map, not noise: roughly a third of the continents' band is land.
+    const double continents = total - 9 * WorldMap::Columns;
+    QVERIFY(continents > 0.2 * 103 * 300 && continents < 0.4 * 103 * 300);
+}
+
+void BackgroundTest::beamLightsTheCellsItHasJustPassed()
+{
+    // At t = 0 the beam points east: cells just above the centre line on the east side (angle
+    // slightly negative) are lit brightest; those just below it are dark.
+    const MapBand band = mapBand(QSizeF(1280, 800));
+    const double sweep = sweepAngle(0);
+    const int centreRow = WorldMap::Rows / 2;
+    const QPointF above = cellCentre(band, centreRow - 1, 290);
+    const QPointF below = cellCentre(band, centreRow + 1, 290);
+    QVERIFY(beamAngle(band, above) < 0 && beamAngle(band, above) > -0.05);
+    QVERIFY(beamAngle(band, below) > 0);
+    const double lit = cellGlow(behindBeam(sweep, beamAngle(band, above)));
+    QVERIFY2(lit > 0.8, qPrintable(QString::number(lit)));
+    QCOMPARE(cellGlow(behindBeam(sweep, beamAngle(band, below))), 0.0);
+    QCOMPARE(cellGlow(0.26), 0.0);
+    QCOMPARE(cellGlow(0.13), 0.5);
+    // The glow turns the cell toward amber, brighter and larger.
+    const QColor dark = cellColour(290, 0);
+    const QColor bright = cellColour(290, 1);
+    QVERIFY(bright.valueF() > dark.valueF() && bright.alphaF() > dark.alphaF());
+    QVERIFY(std::abs(bright.hsvHueF() - (0.085 + (0.54 - 0.085) * 0.1)) < 0.01);
+    QCOMPARE(cellDiameter(1), 2.6);
+}
+
+void BackgroundTest::fastDrawingMatchesTheReference_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("t");
+    QTest::newRow("980 × 640 at 0") << QSize(980, 640) << 0.0;
+    QTest::newRow("1280 × 800 with the comet") << QSize(1280, 800) << 19.3;
+    QTest::newRow("1280 × 800 beam west") << QSize(1280, 800) << 31.0;
+}
+
+void BackgroundTest::fastDrawingMatchesTheReference()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, t);
+    QImage reference(size, QImage::Format_ARGB32_Premultiplied);
+    QImage fast(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&reference);
+        drawScene(p, size, t, 0.5);
+    }
+    {
+        QPainter p(&fast);
+        BackgroundRenderer().draw(p, size, t, 0.5);
+    }
+    // Same picture to the eye: tiny per-pixel differences (the order in which stars and unlit
+    // dots overlap) and nothing systematic.
+    double sum = 0;
+    int large = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(fast.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                    std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            sum += d;
+            large += d > 24;
+        }
+    }
+    const double mean = sum / (size.width() * size.height());
+    QVERIFY2(mean < 0.2, qPrintable(QString::number(mean)));
+    QVERIFY2(large < 40, qPrintable(QString::number(large)));
+}
+
+QTEST_MAIN(BackgroundTest)
+#include "test_background.moc"
