@@ -1,21 +1,14 @@
 #include "CentralFactory.h"
 
-#include "puck/SimCentral.h"
-#include "puck/SimWorld.h"
+#include "link/bluez/BluezCentral.h"
 
 namespace zd {
 
-// Until the BlueZ central exists, the window runs against a simulated neighbourhood of pucks.
-std::unique_ptr<Central> makeApplicationCentral(Clock& clock)
+// BlueZ on the system bus; DBUS_SYSTEM_BUS_ADDRESS points it at a private bus (scripts/run does,
+// with simulated pucks behind it).
+std::unique_ptr<Central> makeApplicationCentral(Clock&)
 {
-    static sim::SimWorld* world = [&clock] {
-        auto* w = new sim::SimWorld(clock);
-        w->addPuck(QStringLiteral("Zuve Puck Pearl"), -52);
-        w->addPuck(QStringLiteral("Zuve Puck Onyx"), -61);
-        w->addPuck(QStringLiteral("Zuve Puck Studio"), -70);
-        return w;
-    }();
-    return world->makeCentral();
+    return std::make_unique<BluezCentral>();
 }
 
 } // namespace zd
