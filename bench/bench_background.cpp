@@ -1,0 +1,74 @@
+// The animated background: median time to draw one full frame with the cached renderer and with
+// the cell-by-cell reference, at two window sizes, on one thread. Given a folder, it also writes
+// both pictures of one frame there, to compare by eye.
+#include "shell/theme/BackgroundRenderer.h"
+#include "shell/theme/BackgroundScene.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace zd::background;
+
+namespace {
+
+template <typename Draw>
+double medianMs(QImage& frame, int frames, Draw&& draw)
+{
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const double t = 3.0 + i / 30.0; // consecutive frames, the beam and comet moving
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QPainter painter(&frame);
+            draw(painter, t);
+        }
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+        BackgroundRenderer renderer;
+        renderer.draw(*std::make_unique<QPainter>(&frame), size, 0, 0.5); // the one-off cache build
+        const double fast = medianMs(frame, 300, [&](QPainter& p, double t) { renderer.draw(p, size, t, 0.5); });
+        const double naive = medianMs(frame, 40, [&](QPainter& p, double t) { drawScene(p, size, t, 0.5); });
+        QImage copy(size, QImage::Format_ARGB32_Premultiplied);
+        const double blit = medianMs(copy, 300, [&](QPainter& p, double) { p.drawImage(0, 0, frame); });
+        std::printf("BENCH background_frame_%s %.3f ms\n", qPrintable(tag), fast);
+        std::printf("BENCH background_naive_frame_%s %.3f ms\n", qPrintable(tag), naive);
+        std::printf("BENCH background_speedup_%s %.1f x\n", qPrintable(tag), naive / fast);
+        std::printf("BENCH full_frame_image_copy_%s %.3f ms\n", qPrintable(tag), blit);
+        if (argc > 1) {
+            const QString dir = QString::fromLocal8Bit(argv[1]);
+            QImage a(size, QImage::Format_ARGB32_Premultiplied);
+            QImage b(size, QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter p(&a);
+                BackgroundRenderer().draw(p, size, 19.3, 0.5);
+            }
+            {
+                QPainter p(&b);
+                drawScene(p, size, 19.3, 0.5);
+            }
+            a.save(dir + QStringLiteral("/background-fast-") + tag + QStringLiteral(".png"));
+            b.save(dir + QStringLiteral("/background-naive-") + tag + QStringLiteral(".png"));
+        }
+    }
+    return 0;
+}
