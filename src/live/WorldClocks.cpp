@@ -6,7 +6,6 @@
 #include "shell/theme/ZuveFonts.h"
 #include "shell/theme/ZuveTheme.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimeZone>
@@ -65,18 +64,42 @@ void ClockCell::paintEvent(QPaintEvent*)
     drawDotTime(painter, QSizeF(96, 15), timeText(), ember());
 }
 
+namespace {
+constexpr int CellWidth = 114;
+constexpr int CellHeight = 44;
+constexpr int Spacing = 8;
+} // namespace
+
 WorldClocks::WorldClocks(QList<ClockZone> zones, Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     const QDateTime now = m_clock.now();
-    for (const ClockZone& zone : zones) {
-        auto* cell = new ClockCell(zone.city, zone.timeZone, now, this);
-        row->addWidget(cell, 0, Qt::AlignVCenter);
-        m_cells.append(cell);
-    }
+    for (const ClockZone& zone : zones)
+        m_cells.append(new ClockCell(zone.city, zone.timeZone, now, this));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_clock.after(1.0, this, [this] { tick(); });
+}
+
+QSize WorldClocks::sizeHint() const
+{
+    const int n = int(m_cells.size());
+    return {n * CellWidth + std::max(0, n - 1) * Spacing, CellHeight};
+}
+
+QSize WorldClocks::minimumSizeHint() const
+{
+    return {m_cells.isEmpty() ? 0 : CellWidth, CellHeight};
+}
+
+void WorldClocks::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    int x = 0;
+    for (ClockCell* cell : m_cells) {
+        const bool fits = x + CellWidth <= width();
+        cell->setVisible(fits);
+        cell->move(x, (height() - CellHeight) / 2);
+        x += CellWidth + Spacing;
+    }
 }
 
 void WorldClocks::tick()

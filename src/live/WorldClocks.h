@@ -37,13 +37,20 @@ private:
     QDateTime m_now;
 };
 
-// A row of city clocks, brought up to date once a second.
+// A row of city clocks, 8 apart, brought up to date once a second. When the row is given less
+// room than it asks for, the cities at its end that do not fit are left out.
 class WorldClocks : public QWidget {
     Q_OBJECT
 public:
     WorldClocks(QList<ClockZone> zones, Clock& clock, QWidget* parent = nullptr);
 
     const QList<ClockCell*>& cells() const { return m_cells; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void tick();

@@ -22,6 +22,8 @@ private slots:
     void citiesShowTheirOwnTime_data();
     void citiesShowTheirOwnTime();
     void clocksMoveOnEverySecond();
+    void citiesThatDoNotFitAreLeftOut_data();
+    void citiesThatDoNotFitAreLeftOut();
 };
 
 void LiveClocksTest::dotTimeIsCentred_data()
@@ -130,6 +132,38 @@ void LiveClocksTest::clocksMoveOnEverySecond()
     QCOMPARE(clocks.cells()[0]->timeText(), QStringLiteral("09:01:00"));
     // An unknown zone shows the system's time rather than nothing.
     QCOMPARE(clocks.cells()[1]->timeText(), clock.now().toLocalTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void LiveClocksTest::citiesThatDoNotFitAreLeftOut_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("all five") << 602 << 5;
+    QTest::newRow("one short") << 601 << 4;
+    QTest::newRow("three") << 400 << 3;
+    QTest::newRow("one") << 114 << 1;
+}
+
+void LiveClocksTest::citiesThatDoNotFitAreLeftOut()
+{
+    QFETCH(int, width);
+    QFETCH(int, shown);
+    VirtualClock clock;
+    const QList<ClockZone> zones{{"SF", "America/Los_Angeles"}, {"NEW YORK", "America/New_York"}, {"LONDON", "Europe/London"},
+                                 {"DUBAI", "Asia/Dubai"}, {"TOKYO", "Asia/Tokyo"}};
+    WorldClocks clocks(zones, clock);
+    QCOMPARE(clocks.sizeHint(), QSize(5 * 114 + 4 * 8, 44));
+    clocks.resize(width, 44);
+    clocks.show();
+    int visible = 0;
+    for (int i = 0; i < clocks.cells().size(); ++i) {
+        const bool on = !clocks.cells()[i]->isHidden();
+        QCOMPARE(on, i < shown); // the first cities stay, in their order
+        visible += on;
+        if (on)
+            QCOMPARE(clocks.cells()[i]->x(), i * (114 + 8));
+    }
+    QCOMPARE(visible, shown);
 }
 
 QTEST_MAIN(LiveClocksTest)
