@@ -5,8 +5,7 @@
 
 namespace zd {
 
-namespace {
-int lineCount(const QString& text, const QFont& font, double width)
+int wrappedLineCount(const QString& text, const QFont& font, double width)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -24,18 +23,17 @@ int lineCount(const QString& text, const QFont& font, double width)
     layout.endLayout();
     return lines;
 }
-} // namespace
 
 QString elideHead(const QString& text, const QFont& font, double width, int maxLines)
 {
-    if (width <= 0 || lineCount(text, font, width) <= maxLines)
+    if (width <= 0 || wrappedLineCount(text, font, width) <= maxLines)
         return text;
     // The longest tail that still fits after the ellipsis.
     qsizetype lo = 0;
     qsizetype hi = text.size();
     while (lo < hi) {
         const qsizetype keep = (lo + hi + 1) / 2;
-        if (lineCount(QStringLiteral("…") + text.right(keep), font, width) <= maxLines)
+        if (wrappedLineCount(QStringLiteral("…") + text.right(keep), font, width) <= maxLines)
             lo = keep;
         else
             hi = keep - 1;

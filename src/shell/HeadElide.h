@@ -9,4 +9,7 @@ namespace zd {
 // of a long text is replaced by "…", its end stays visible.
 QString elideHead(const QString& text, const QFont& font, double width, int maxLines);
 
+// How many lines `text` takes in `font` wrapped to `width`, breaking at words where it can.
+int wrappedLineCount(const QString& text, const QFont& font, double width);
+
 } // namespace zd

@@ -15,7 +15,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
-#include <QTextLayout>
 
 using namespace zd;
 using Kind = LinkState::Kind;
@@ -185,18 +184,7 @@ void ShellStatusTest::longEventTextIsCutAtItsHead()
     QVERIFY(cut.size() < longText.size());
 
     // It fits in two lines, and one more character would not.
-    auto lines = [&](const QString& text) {
-        QTextLayout layout(text, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int n = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++n)
-            line.setLineWidth(width);
-        layout.endLayout();
-        return n;
-    };
+    auto lines = [&](const QString& text) { return wrappedLineCount(text, font, width); };
     QCOMPARE(lines(cut), 2);
     QCOMPARE(lines(QStringLiteral("…") + longText.right(cut.size())), 3);
 }
