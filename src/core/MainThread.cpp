@@ -1,20 +1,132 @@
 #include "MainThread.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <deque>
+#include <mutex>
+
 namespace zd {
 
-std::atomic<int>& detail::pendingDeferredSteps()
+namespace {
+
+class StepQueue {
+public:
+    void push(QObject* context, std::function<void()> step)
+    {
+        bool post = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_steps.push_back({context != nullptr, context, std::move(step)});
+            post = !m_posted && m_manualDrivers == 0;
+            m_posted = m_posted || post;
+        }
+        if (post)
+            postBatch();
+    }
+
+    // Runs at most `limit` steps (all of them when negative); tells whether any is left.
+    bool run(qsizetype limit)
+    {
+        for (qsizetype ran = 0; limit < 0 || ran < limit; ++ran) {
+            Step step;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_steps.empty())
+                    return false;
+                step = std::move(m_steps.front());
+                m_steps.pop_front();
+            }
+            if (!step.hasContext || step.context)
+                step.run();
+        }
+        const std::lock_guard lock(m_mutex);
+        return !m_steps.empty();
+    }
+
+    void addManualDriver(int delta)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_manualDrivers += delta;
+    }
+
+private:
+    struct Step {
+        bool hasContext = false;
+        QPointer<QObject> context;
+        std::function<void()> run;
+    };
+
+    void postBatch()
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(app, [this] { runBatch(); }, Qt::QueuedConnection);
+    }
+
+    // One batch is what was waiting when it began, so that a chain of steps that keeps handing
+    // in new ones still lets the event loop paint and take input between batches.
+    void runBatch()
+    {
+        qsizetype waiting = 0;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_posted = false;
+            if (m_manualDrivers > 0)
+                return;
+            waiting = qsizetype(m_steps.size());
+        }
+        if (run(waiting)) {
+            bool post = false;
+            {
+                const std::lock_guard lock(m_mutex);
+                post = !m_posted && m_manualDrivers == 0;
+                m_posted = m_posted || post;
+            }
+            if (post)
+                postBatch();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::deque<Step> m_steps;
+    bool m_posted = false;
+    int m_manualDrivers = 0;
+};
+
+StepQueue& steps()
 {
-    static std::atomic<int> count{0};
-    return count;
+    static StepQueue queue;
+    return queue;
+}
+
+} // namespace
+
+void runLater(QObject* context, std::function<void()> step)
+{
+    steps().push(context, std::move(step));
+}
+
+void runLater(std::function<void()> step)
+{
+    steps().push(nullptr, std::move(step));
 }
 
 void runPendingSteps()
 {
-    // A step that keeps deferring new steps forever would never let this return; such a loop is a
-    // bug in the caller, so give up after a generous bound instead of hanging a test run.
-    constexpr int maxRounds = 1'000'000;
-    for (int round = 0; round < maxRounds && detail::pendingDeferredSteps().load() > 0; ++round)
-        QCoreApplication::sendPostedEvents();
+    steps().run(-1);
+}
+
+ManualStepDriving::ManualStepDriving()
+{
+    steps().addManualDriver(+1);
+}
+
+ManualStepDriving::~ManualStepDriving()
+{
+    steps().addManualDriver(-1);
 }
 
 } // namespace zd

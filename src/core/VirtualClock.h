@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "MainThread.h"
 
 #include <QPointer>
 
@@ -35,6 +36,7 @@ private:
         std::function<void()> run;
     };
 
+    ManualStepDriving m_drivesSteps;
     QDateTime m_start;
     std::int64_t m_nowNs = 0;
     std::uint64_t m_nextOrder = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupSpool.h"
 #include "Central.h"
 #include "LinkError.h"
 #include "LinkRecords.h"
@@ -215,7 +216,7 @@ private:
     std::optional<GattCharacteristic> m_audioChar;
     std::optional<GattCharacteristic> m_backupChar;
     QByteArray m_audioBuf;
-    QByteArray m_backupBuf;
+    BackupSpool m_backupBuf;
     qint64 m_backupExpected = 0;
 
     // The running upload, kept so that it can be stopped.

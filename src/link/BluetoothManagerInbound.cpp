@@ -2,7 +2,7 @@
 // and the two requests that start them.
 #include "BluetoothManager.h"
 
-#include "BackupFile.h"
+#include "BackupSpool.h"
 #include "PuckJson.h"
 #include "TelemetryDecoding.h"
 
@@ -70,8 +70,7 @@ void BluetoothManager::handleBackup(const QByteArray& value)
     }
     if (!object->contains(QLatin1String("end")))
         return;
-    const QByteArray archive = std::exchange(m_backupBuf, {});
-    const auto saved = saveBackupArchive(archive, backupFolderPath(), m_clock.now().toSecsSinceEpoch());
+    const auto saved = m_backupBuf.save(backupFolderPath(), m_clock.now().toSecsSinceEpoch());
     if (const auto* failure = std::get_if<BackupSaveError>(&saved)) {
         log(QStringLiteral("Backup save failed: ") + failure->reason);
         setBackup(m_backupProgress, QStringLiteral("failed"));

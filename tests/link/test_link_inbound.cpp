@@ -3,7 +3,7 @@
 #include "LinkFixture.h"
 #include "StdoutCapture.h"
 
-#include "link/BackupFile.h"
+#include "link/BackupSpool.h"
 #include "link/GattIds.h"
 #include "link/TelemetryDecoding.h"
 
