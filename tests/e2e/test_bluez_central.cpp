@@ -88,7 +88,7 @@ private:
     static QString because(const std::optional<QString>& error) { return error ? QStringLiteral(": ") + *error : QString(); }
 };
 
-enum class Then { Nothing, Cancel, CancelWhenConnected, WriteChat, RemoveDevice, StopBluez, PowerOff };
+enum class Then { Nothing, Cancel, CancelWhenConnected, WriteData, RemoveDevice, StopBluez, PowerOff };
 
 } // namespace
 
@@ -349,9 +349,8 @@ private slots:
                                                     << QStringList{QStringLiteral("disconnected 1")};
         QTest::newRow("cancelled when connected") << QStringList{} << Then::CancelWhenConnected
                                                   << QStringList{QStringLiteral("connected 1"), QStringLiteral("disconnected 1")};
-        QTest::newRow("dropped by the puck") << QStringList{QStringLiteral("--drop-link-after-writes=1")} << Then::WriteChat
-                                             << QStringList{QStringLiteral("connected 1"),
-                                                            QStringLiteral("disconnected 1: Connection terminated by remote user")};
+        QTest::newRow("dropped by the puck") << QStringList{QStringLiteral("--drop-link-after-chunks=1")} << Then::WriteData
+                                             << QStringList{QStringLiteral("connected 1"), QStringLiteral("disconnected 1: Connection timeout")};
         QTest::newRow("device removed") << QStringList{} << Then::RemoveDevice
                                         << QStringList{QStringLiteral("connected 1"), QStringLiteral("disconnected 1")};
         QTest::newRow("BlueZ stops") << QStringList{} << Then::StopBluez
@@ -377,9 +376,7 @@ private slots:
             QVERIFY(connectAndDiscover());
             switch (then) {
             case Then::CancelWhenConnected: call([&] { central->cancelPeripheralConnection(puck); }); break;
-            case Then::WriteChat:
-                call([&] { central->writeValue(puck, discoveredCharacteristic(ZUVE_CHAT_UUID), R"({"q":"hi"})"); });
-                break;
+            case Then::WriteData: call([&] { central->writeValue(puck, discoveredCharacteristic(ZUVE_DATA_UUID), "chunk"); }); break;
             case Then::RemoveDevice: QVERIFY(rig.removeDevice(1)); break;
             case Then::StopBluez: rig.stopSim(); break;
             case Then::PowerOff: QVERIFY(rig.setPowered(false)); break;

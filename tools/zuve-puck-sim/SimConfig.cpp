@@ -3,22 +3,64 @@
 #include "link/GattIds.h"
 
 #include <QCommandLineParser>
+#include <QHash>
 #include <QProcessEnvironment>
 
-#include <variant>
+#include <functional>
 
 namespace zd::pucksim {
 
 namespace {
 
+// What one option does to the configuration; false when its value does not fit.
+using Apply = std::function<bool(SimConfig&, const QString& value)>;
+
+struct Setting {
+    QCommandLineOption option;
+    Apply apply;
+};
+
+bool toSeconds(const QString& text, double& out)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok && value >= 0)
+        out = value;
+    return ok && value >= 0;
+}
+
+template <typename Int>
+bool toInteger(const QString& text, Int& out, bool allowNegative = false)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (ok && (allowNegative || value >= 0))
+        out = Int(value);
+    return ok && (allowNegative || value >= 0);
+}
+
+bool toCount(const QString& text, int& out)
+{
+    return toInteger(text, out);
+}
+
+template <typename T, typename Convert>
+bool toOptional(const QString& text, std::optional<T>& out, Convert convert)
+{
+    T value{};
+    if (!convert(text, value))
+        return false;
+    out = value;
+    return true;
+}
+
 // "RSSI[:NAME]": a signal strength in dBm, and the name the device advertises, if any.
-std::optional<sim::SimDeviceSpec> deviceSpec(const QString& text, bool isPuck)
+bool addDevice(SimConfig& config, const QString& text, bool isPuck)
 {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    bool ok = false;
-    const int rssi = text.left(colon).toInt(&ok);
-    if (!ok || rssi < -127 || rssi > 20)
-        return std::nullopt;
+    int rssi = 0;
+    if (!toInteger(text.left(colon), rssi, true) || rssi < -127 || rssi > 20)
+        return false;
     sim::SimDeviceSpec spec;
     spec.rssi = rssi;
     if (colon >= 0) {
@@ -27,143 +69,141 @@ std::optional<sim::SimDeviceSpec> deviceSpec(const QString& text, bool isPuck)
     }
     if (isPuck)
         spec.serviceUuids = {ZUVE_SERVICE_UUID};
-    return spec;
+    config.devices.append({spec, isPuck});
+    return true;
 }
 
-std::optional<QUuid> characteristicByName(const QString& text)
+bool addMissingCharacteristic(SimConfig& config, const QString& text)
 {
     static const QHash<QString, QUuid> names{
         {QStringLiteral("ctrl"), ZUVE_CTRL_UUID},   {QStringLiteral("data"), ZUVE_DATA_UUID},
         {QStringLiteral("tele"), ZUVE_TELE_UUID},   {QStringLiteral("chat"), ZUVE_CHAT_UUID},
         {QStringLiteral("audio"), ZUVE_AUDIO_UUID}, {QStringLiteral("backup"), ZUVE_BACKUP_UUID},
     };
-    if (names.contains(text))
-        return names.value(text);
-    const QUuid uuid = QUuid::fromString(text);
-    return uuid.isNull() ? std::nullopt : std::optional<QUuid>(uuid);
+    const QUuid uuid = names.value(text, QUuid::fromString(text));
+    if (uuid.isNull())
+        return false;
+    config.faults.missingCharacteristics.append(uuid);
+    return true;
+}
+
+Setting valued(const QString& name, const QString& help, const QString& valueName, Apply apply)
+{
+    return {QCommandLineOption(name, help, valueName), std::move(apply)};
+}
+
+Setting flag(const QString& name, const QString& help, std::function<void(SimConfig&)> set)
+{
+    return {QCommandLineOption(name, help), [set = std::move(set)](SimConfig& c, const QString&) {
+                set(c);
+                return true;
+            }};
+}
+
+QList<Setting> settings(int& rssiJitter)
+{
+    using S = QString;
+    return {
+        valued(S("bus"), S("Address of the private bus (default: DBUS_SYSTEM_BUS_ADDRESS)."), S("address"),
+               [](SimConfig& c, const S& v) { c.busAddress = v; return true; }),
+        valued(S("puck"), S("A puck at RSSI dBm advertising its service, and NAME if given. Repeatable."), S("rssi[:name]"),
+               [](SimConfig& c, const S& v) { return addDevice(c, v, true); }),
+        valued(S("device"), S("Some other device nearby. Repeatable."), S("rssi[:name]"),
+               [](SimConfig& c, const S& v) { return addDevice(c, v, false); }),
+        valued(S("rssi-jitter"), S("Each advertisement varies by up to this many dBm (default 3)."), S("dBm"),
+               [&rssiJitter](SimConfig&, const S& v) { return toInteger(v, rssiJitter); }),
+        valued(S("advertising-interval"), S("Seconds between advertisements (default 0.25)."), S("s"),
+               [](SimConfig& c, const S& v) { return toSeconds(v, c.advertisingInterval) && c.advertisingInterval > 0; }),
+        valued(S("latency"), S("Seconds the radio takes to answer a request (default 0.005)."), S("s"),
+               [](SimConfig& c, const S& v) { return toSeconds(v, c.latency); }),
+        flag(S("powered-off"), S("The adapter starts powered off."), [](SimConfig& c) { c.poweredOff = true; }),
+        valued(S("keep-received"), S("Write every file a puck accepts, and every backup it sends, into DIR."), S("dir"),
+               [](SimConfig& c, const S& v) { c.keepReceivedDir = v; return !v.isEmpty(); }),
+
+        // How the pucks talk back.
+        valued(S("telemetry-interval"), S("Seconds between telemetry samples."), S("s"),
+               [](SimConfig& c, const S& v) { return toOptional(v, c.voice.telemetryInterval, toSeconds); }),
+        valued(S("reply-delay"), S("Seconds from a question to its reply."), S("s"),
+               [](SimConfig& c, const S& v) { return toOptional(v, c.voice.replyDelay, toSeconds); }),
+        valued(S("frame-interval"), S("Seconds between the frames of a clip or a backup."), S("s"),
+               [](SimConfig& c, const S& v) { return toOptional(v, c.voice.frameInterval, toSeconds); }),
+        flag(S("reply-audio"), S("Answer every question with a spoken clip as well."),
+             [](SimConfig& c) { c.voice.replyAudio = true; }),
+
+        // The pucks' faults: one option for each misbehaviour BlueZ can show.
+        valued(S("refuse-connection"), S("Fail every connection attempt with MESSAGE."), S("message"),
+               [](SimConfig& c, const S& v) { c.faults.refuseConnection = v; return true; }),
+        flag(S("ignore-connection"), S("Never answer a connection attempt."),
+             [](SimConfig& c) { c.faults.ignoreConnection = true; }),
+        flag(S("hide-service"), S("List other services only."), [](SimConfig& c) { c.faults.hideService = true; }),
+        valued(S("missing-characteristic"), S("Leave out ctrl, data, tele, chat, audio, backup or a UUID. Repeatable."),
+               S("which"), addMissingCharacteristic),
+        flag(S("ctrl-without-notify"), S("The control characteristic lacks notify."),
+             [](SimConfig& c) { c.faults.ctrlWithoutNotify = true; }),
+        valued(S("ack-delay"), S("Seconds between a control write and its answer."), S("s"),
+               [](SimConfig& c, const S& v) { return toSeconds(v, c.faults.ackDelay); }),
+        valued(S("drop-acks"), S("Never send the next N answers."), S("n"),
+               [](SimConfig& c, const S& v) { return toInteger(v, c.faults.acksToDrop); }),
+        flag(S("duplicate-acks"), S("Send every answer twice."), [](SimConfig& c) { c.faults.duplicateAcks = true; }),
+        valued(S("reject-begin"), S("Answer BEGIN with ok=false and MESSAGE."), S("message"),
+               [](SimConfig& c, const S& v) { c.faults.rejectBegin = v; return true; }),
+        valued(S("reject-end"), S("Answer END with ok=false and MESSAGE."), S("message"),
+               [](SimConfig& c, const S& v) { c.faults.rejectEnd = v; return true; }),
+        valued(S("ack-replacement"), S("Send TEXT in place of every answer."), S("text"),
+               [](SimConfig& c, const S& v) { c.faults.ackReplacement = v.toUtf8(); return true; }),
+        valued(S("write-error"), S("Fail data writes with MESSAGE."), S("message"),
+               [](SimConfig& c, const S& v) { c.faults.writeError = v; return true; }),
+        valued(S("write-error-after-chunks"), S("…once this many chunks were taken in."), S("n"),
+               [](SimConfig& c, const S& v) { return toInteger(v, c.faults.writeErrorAfterChunks); }),
+        flag(S("never-report-writes"), S("Never answer data writes."),
+             [](SimConfig& c) { c.faults.neverReportWrites = true; }),
+        valued(S("drop-link-after-chunks"), S("End the link once this many chunks were taken in."), S("n"),
+               [](SimConfig& c, const S& v) { return toOptional(v, c.faults.dropLinkAfterChunks, toCount); }),
+        flag(S("corrupt-data"), S("Damage what arrives, so the digest check fails."),
+             [](SimConfig& c) { c.faults.corruptData = true; }),
+        valued(S("stall-backup-after-frames"), S("Stop sending a backup after this many data frames."), S("n"),
+               [](SimConfig& c, const S& v) { return toOptional(v, c.faults.stallBackupAfterFrames, toCount); }),
+        valued(S("backup-size-skew"), S("Announce this many bytes more (or fewer) than a backup has."), S("bytes"),
+               [](SimConfig& c, const S& v) { return toInteger(v, c.faults.backupSizeSkew, true); }),
+        valued(S("stray-backup-frames"), S("Data frames sent before a backup's start frame."), S("n"),
+               [](SimConfig& c, const S& v) { return toInteger(v, c.faults.strayBackupFramesFirst); }),
+        flag(S("malformed-frames"), S("Garbage on every channel before each real message."),
+             [](SimConfig& c) { c.faults.malformedFrames = true; }),
+    };
 }
 
 } // namespace
 
 std::variant<SimConfig, QString> parseSimConfig(const QStringList& arguments)
 {
+    int rssiJitter = 3;
+    const QList<Setting> all = settings(rssiJitter);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Serves simulated Zuve Pucks as BlueZ would, on a private D-Bus bus, for the app and its tests."));
-    parser.addHelpOption();
-    const QCommandLineOption bus(QStringLiteral("bus"),
-                                 QStringLiteral("Address of the private bus (default: DBUS_SYSTEM_BUS_ADDRESS)."),
-                                 QStringLiteral("address"));
-    const QCommandLineOption puck(QStringLiteral("puck"),
-                                  QStringLiteral("A puck at RSSI dBm advertising its service, and NAME if given."),
-                                  QStringLiteral("rssi[:name]"));
-    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Some other device nearby."),
-                                    QStringLiteral("rssi[:name]"));
-    const QCommandLineOption jitter(QStringLiteral("rssi-jitter"),
-                                    QStringLiteral("Each advertisement varies by up to this many dBm (default 3)."),
-                                    QStringLiteral("dBm"));
-    const QCommandLineOption interval(QStringLiteral("advertising-interval"),
-                                      QStringLiteral("Seconds between advertisements (default 0.25)."), QStringLiteral("s"));
-    const QCommandLineOption latency(QStringLiteral("latency"), QStringLiteral("Seconds the radio takes to answer."),
-                                     QStringLiteral("s"));
-    const QCommandLineOption poweredOff(QStringLiteral("powered-off"), QStringLiteral("The adapter starts powered off."));
-    const QCommandLineOption dropAfter(QStringLiteral("drop-link-after-writes"),
-                                       QStringLiteral("A puck ends the link after taking N writes."), QStringLiteral("n"));
-    // The pucks' faults, one option per field of PuckFaults that BlueZ can show.
-    const QCommandLineOption refuse(QStringLiteral("refuse-connection"), QStringLiteral("Fail every connection attempt."),
-                                    QStringLiteral("message"));
-    const QCommandLineOption ignore(QStringLiteral("ignore-connection"), QStringLiteral("Never answer a connection attempt."));
-    const QCommandLineOption hide(QStringLiteral("hide-service"), QStringLiteral("List other services only."));
-    const QCommandLineOption missing(QStringLiteral("missing-characteristic"),
-                                     QStringLiteral("Leave out a characteristic (ctrl, data, tele, chat, audio, backup or a UUID)."),
-                                     QStringLiteral("which"));
-    const QCommandLineOption ctrlNoNotify(QStringLiteral("ctrl-without-notify"),
-                                          QStringLiteral("The control characteristic lacks notify."));
-    const QCommandLineOption ackDelay(QStringLiteral("ack-delay"), QStringLiteral("Seconds before a control answer."),
-                                      QStringLiteral("s"));
-    const QCommandLineOption dropAcks(QStringLiteral("drop-acks"), QStringLiteral("Never send the next N answers."),
-                                      QStringLiteral("n"));
-    const QCommandLineOption duplicateAcks(QStringLiteral("duplicate-acks"), QStringLiteral("Send every answer twice."));
-    const QCommandLineOption rejectBegin(QStringLiteral("reject-begin"), QStringLiteral("Answer BEGIN with ok=false."),
-                                         QStringLiteral("message"));
-    const QCommandLineOption rejectEnd(QStringLiteral("reject-end"), QStringLiteral("Answer END with ok=false."),
-                                       QStringLiteral("message"));
-    const QCommandLineOption ackReplacement(QStringLiteral("ack-replacement"),
-                                            QStringLiteral("Send these bytes in place of every answer."),
-                                            QStringLiteral("text"));
-    const QCommandLineOption writeError(QStringLiteral("write-error"), QStringLiteral("Fail every data write."),
-                                        QStringLiteral("message"));
-    const QCommandLineOption neverReport(QStringLiteral("never-report-writes"),
-                                         QStringLiteral("Never answer data writes."));
-    parser.addOptions({bus, puck, device, jitter, interval, latency, poweredOff, dropAfter, refuse, ignore, hide,
-                       missing, ctrlNoNotify, ackDelay, dropAcks, duplicateAcks, rejectBegin, rejectEnd,
-                       ackReplacement, writeError, neverReport});
+    const QCommandLineOption help = parser.addHelpOption();
+    for (const Setting& setting : all)
+        parser.addOption(setting.option);
     if (!parser.parse(arguments))
         return parser.errorText();
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(help))
         return parser.helpText();
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
 
     SimConfig config;
-    config.busAddress = parser.isSet(bus) ? parser.value(bus)
-                                          : QProcessEnvironment::systemEnvironment().value(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"));
-    auto number = [&parser](const QCommandLineOption& option, double fallback) -> std::optional<double> {
-        if (!parser.isSet(option))
-            return fallback;
-        bool ok = false;
-        const double value = parser.value(option).toDouble(&ok);
-        return ok && value >= 0 ? std::optional<double>(value) : std::nullopt;
-    };
-    const std::optional<double> jitterValue = number(jitter, 3);
-    const std::optional<double> intervalValue = number(interval, config.advertisingInterval);
-    const std::optional<double> latencyValue = number(latency, config.latency);
-    const std::optional<double> ackDelayValue = number(ackDelay, config.faults.ackDelay);
-    const std::optional<double> dropAcksValue = number(dropAcks, 0);
-    const std::optional<double> dropAfterValue = number(dropAfter, 0);
-    if (!jitterValue || !intervalValue || *intervalValue <= 0 || !latencyValue || !ackDelayValue || !dropAcksValue
-        || !dropAfterValue)
-        return QStringLiteral("a number option has a value that is not a non-negative number");
-    config.advertisingInterval = *intervalValue;
-    config.latency = *latencyValue;
-    config.poweredOff = parser.isSet(poweredOff);
-    if (parser.isSet(dropAfter))
-        config.dropLinkAfterWrites = int(*dropAfterValue);
-
-    for (const auto& [option, isPuck] : {std::pair{&puck, true}, std::pair{&device, false}}) {
-        for (const QString& text : parser.values(*option)) {
-            std::optional<sim::SimDeviceSpec> spec = deviceSpec(text, isPuck);
-            if (!spec)
-                return QStringLiteral("not RSSI[:NAME] with RSSI from -127 to 20: ") + text;
-            spec->rssiJitter = int(*jitterValue);
-            config.devices.append({*spec, isPuck});
-        }
+    config.busAddress = QProcessEnvironment::systemEnvironment().value(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"));
+    for (const Setting& setting : all) {
+        if (!parser.isSet(setting.option))
+            continue;
+        const QStringList values = setting.option.valueName().isEmpty() ? QStringList{QString()}
+                                                                        : parser.values(setting.option);
+        for (const QString& value : values)
+            if (!setting.apply(config, value))
+                return QStringLiteral("--%1: cannot use \"%2\"").arg(setting.option.names().first(), value);
     }
-
-    sim::PuckFaults& faults = config.faults;
-    if (parser.isSet(refuse))
-        faults.refuseConnection = parser.value(refuse);
-    faults.ignoreConnection = parser.isSet(ignore);
-    faults.hideService = parser.isSet(hide);
-    for (const QString& text : parser.values(missing)) {
-        const std::optional<QUuid> uuid = characteristicByName(text);
-        if (!uuid)
-            return QStringLiteral("unknown characteristic: ") + text;
-        faults.missingCharacteristics.append(*uuid);
-    }
-    faults.ctrlWithoutNotify = parser.isSet(ctrlNoNotify);
-    faults.ackDelay = *ackDelayValue;
-    faults.acksToDrop = int(*dropAcksValue);
-    faults.duplicateAcks = parser.isSet(duplicateAcks);
-    if (parser.isSet(rejectBegin))
-        faults.rejectBegin = parser.value(rejectBegin);
-    if (parser.isSet(rejectEnd))
-        faults.rejectEnd = parser.value(rejectEnd);
-    if (parser.isSet(ackReplacement))
-        faults.ackReplacement = parser.value(ackReplacement).toUtf8();
-    if (parser.isSet(writeError))
-        faults.writeError = parser.value(writeError);
-    faults.neverReportWrites = parser.isSet(neverReport);
+    for (NearbyDevice& device : config.devices)
+        device.spec.rssiJitter = rssiJitter;
     return config;
 }
 

@@ -3,6 +3,7 @@
 #include "puck/PuckFaults.h"
 #include "puck/SimWorld.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,20 +19,30 @@ struct NearbyDevice {
     bool isPuck = false;
 };
 
+// How every simulated puck talks back, beyond its faults.
+struct PuckVoice {
+    std::optional<double> telemetryInterval;
+    std::optional<double> replyDelay;
+    std::optional<double> frameInterval;
+    bool replyAudio = false; // answer every question with a spoken clip as well
+};
+
 // Everything zuve-puck-sim is told on its command line.
 struct SimConfig {
     QString busAddress;
     QList<NearbyDevice> devices;
     sim::PuckFaults faults; // every puck in range shows the same faults
+    PuckVoice voice;
     bool poweredOff = false;
     double advertisingInterval = 0.25; // seconds between two advertisements of one device
     double latency = 0.005;            // seconds the radio takes to answer a request
-    // The puck ends the link on its own after taking this many writes (a drop in mid-upload).
-    std::optional<int> dropLinkAfterWrites;
+    // Where every file a puck accepts, and every backup it sends, is written as well, so that
+    // whoever drives the stand-in can compare them byte for byte.
+    QString keepReceivedDir;
 };
 
-// Reads the command line (arguments()[0] is the program). Gives the configuration, or the text of
-// what is wrong with the arguments.
+// Reads the command line (arguments()[0] is the program). Gives the configuration, or the text to
+// show instead: the help, or what is wrong with the arguments.
 std::variant<SimConfig, QString> parseSimConfig(const QStringList& arguments);
 
 } // namespace zd::pucksim

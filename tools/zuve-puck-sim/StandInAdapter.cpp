@@ -35,11 +35,12 @@ StandInAdapter::StandInAdapter(BusObjectTree& tree, const SimConfig& config, Clo
       m_tree(tree),
       m_config(config),
       m_clock(clock),
+      m_keeper(m_config.keepReceivedDir),
       m_clientWatcher(QString(), m_tree.bus(), QDBusServiceWatcher::WatchForUnregistration)
 {
     for (qsizetype i = 0; i < m_config.devices.size(); ++i) {
         m_devices.push_back(
-            std::make_unique<StandInDevice>(m_tree, PATH, deviceAddress(i + 1), m_config.devices[i], m_config, m_clock));
+            std::make_unique<StandInDevice>(m_tree, PATH, deviceAddress(i + 1), m_config.devices[i], m_config, m_clock, m_keeper));
     }
     // A client that leaves the bus leaves its discovery session behind; BlueZ ends it.
     connect(&m_clientWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &StandInAdapter::clientLeft);

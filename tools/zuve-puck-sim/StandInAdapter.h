@@ -57,6 +57,7 @@ private:
     BusObjectTree& m_tree;
     const SimConfig& m_config;
     Clock& m_clock;
+    ReceivedKeeper m_keeper;
     QDBusServiceWatcher m_clientWatcher;
     QHash<QString, Client> m_clients; // by unique bus name
     std::vector<std::unique_ptr<StandInDevice>> m_devices;

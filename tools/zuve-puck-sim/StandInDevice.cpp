@@ -36,7 +36,7 @@ QStringList uuidTexts(const QList<QUuid>& uuids)
 } // namespace
 
 StandInDevice::StandInDevice(BusObjectTree& tree, QString adapterPath, QString address, NearbyDevice nearby,
-                             const SimConfig& config, Clock& clock, QObject* parent)
+                             const SimConfig& config, Clock& clock, ReceivedKeeper& keeper, QObject* parent)
     : QObject(parent),
       m_tree(tree),
       m_adapterPath(std::move(adapterPath)),
@@ -44,12 +44,29 @@ StandInDevice::StandInDevice(BusObjectTree& tree, QString adapterPath, QString a
       m_path(m_adapterPath + QStringLiteral("/dev_") + QString(m_address).replace(QLatin1Char(':'), QLatin1Char('_'))),
       m_nearby(std::move(nearby)),
       m_config(config),
-      m_clock(clock)
+      m_clock(clock),
+      m_keeper(keeper)
 {
     if (m_nearby.isPuck) {
         m_puck = std::make_unique<sim::SimPuck>(m_clock);
         m_puck->faults = m_config.faults;
+        const PuckVoice& voice = m_config.voice;
+        m_puck->telemetryInterval = voice.telemetryInterval.value_or(m_puck->telemetryInterval);
+        m_puck->replyDelay = voice.replyDelay.value_or(m_puck->replyDelay);
+        m_puck->frameInterval = voice.frameInterval.value_or(m_puck->frameInterval);
+        if (voice.replyAudio)
+            m_puck->replyAudio = sim::SimPuck::sampleReplyClip();
         connect(m_puck.get(), &sim::SimPuck::notification, this, &StandInDevice::deliverNotification);
+        connect(m_puck.get(), &sim::SimPuck::linkDropRequested, this, [this](const QString& why) {
+            simLog(QStringLiteral("puck drops the link: ") + why);
+            // After the write that caused it has been answered, as a radio loses a link. BlueZ
+            // cannot know the puck's reason; a link that fades away ends in its supervision
+            // time-out.
+            m_clock.after(0, this, [this] {
+                if (m_connected)
+                    endLink(QStringLiteral("org.bluez.Reason.Timeout"), QStringLiteral("Connection timeout"));
+            });
+        });
     }
 }
 
@@ -152,7 +169,6 @@ void StandInDevice::completeConnection()
         return;
     }
     m_connected = true;
-    m_writesTaken = 0;
     if (m_puck)
         m_puck->linkUp();
     m_tree.setProperty(m_path, DEVICE_INTERFACE, QStringLiteral("Connected"), true);
@@ -318,20 +334,23 @@ void StandInDevice::writeValue(const QDBusMessage& call)
             return;
         }
         const std::optional<QString> error = m_puck->receiveWrite(characteristic.uuid, value);
+        if (characteristic.uuid == ZUVE_CTRL_UUID)
+            m_keeper.noteFiles(*m_puck);
+        else if (characteristic.uuid == ZUVE_BACKUP_UUID)
+            m_keeper.noteBackup(m_puck->lastBackup());
         if (!m_puck->reportsWritesTo(characteristic.uuid))
             return; // the caller's own time-out is all it will ever hear
         if (error)
             m_tree.fail(call, FAILED, *error);
         else
             m_tree.reply(call);
-        ++m_writesTaken;
-        if (m_config.dropLinkAfterWrites && m_writesTaken >= *m_config.dropLinkAfterWrites)
-            endLink(QStringLiteral("org.bluez.Reason.Remote"), QStringLiteral("Connection terminated by remote user"));
     });
 }
 
 void StandInDevice::deliverNotification(const QUuid& uuid, const QByteArray& value)
 {
+    if (uuid == ZUVE_TELE_UUID)
+        simLog(QStringLiteral("telemetry ") + QString::fromUtf8(value));
     // When the puck lists an identifier twice, the last one listed is the one that notifies.
     for (auto path = m_gattPaths.crbegin(); path != m_gattPaths.crend(); ++path) {
         const auto characteristic = m_characteristics.constFind(*path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BusObjectTree.h"
+#include "ReceivedKeeper.h"
 #include "SimConfig.h"
 
 #include "link/Central.h"
@@ -26,7 +27,7 @@ class StandInDevice final : public QObject {
     Q_OBJECT
 public:
     StandInDevice(BusObjectTree& tree, QString adapterPath, QString address, NearbyDevice nearby,
-                  const SimConfig& config, Clock& clock, QObject* parent = nullptr);
+                  const SimConfig& config, Clock& clock, ReceivedKeeper& keeper, QObject* parent = nullptr);
     ~StandInDevice() override;
 
     const QString& path() const { return m_path; }
@@ -73,13 +74,13 @@ private:
     NearbyDevice m_nearby;
     const SimConfig& m_config;
     Clock& m_clock;
+    ReceivedKeeper& m_keeper;
     std::unique_ptr<sim::SimPuck> m_puck; // none for a device that is not a puck
 
     bool m_connected = false;
     std::optional<QDBusMessage> m_pendingConnect;
     QStringList m_gattPaths;                          // published, in the order they appeared
     QHash<QString, Characteristic> m_characteristics; // by object path
-    int m_writesTaken = 0;
 };
 
 } // namespace zd::pucksim

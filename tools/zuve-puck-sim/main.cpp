@@ -31,12 +31,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const auto parsed = parseSimConfig(app.arguments());
-    if (const QString* problem = std::get_if<QString>(&parsed)) {
+    if (const QString* text = std::get_if<QString>(&parsed)) {
         if (app.arguments().contains(QStringLiteral("--help")) || app.arguments().contains(QStringLiteral("-h"))) {
-            std::fputs(qPrintable(*problem), stdout);
+            std::fputs(qPrintable(*text), stdout);
             return 0;
         }
-        return refuse(*problem);
+        return refuse(*text);
     }
     const SimConfig config = std::get<SimConfig>(parsed);
     if (const std::optional<QString> refusal = refusalFor(config.busAddress))

@@ -31,7 +31,13 @@ constexpr qint16 RSSI_FLOOR = -127;
 BluezCentral::BluezCentral(QDBusConnection bus, QObject* parent)
     : QObject(parent),
       m_bus(std::move(bus)),
-      m_bluezWatcher(SERVICE, m_bus, QDBusServiceWatcher::WatchForOwnerChange)
+      m_bluezWatcher(SERVICE, m_bus, QDBusServiceWatcher::WatchForOwnerChange),
+      m_reports([this](OrderedReports::Report report) {
+          runLater(this, [this, report = std::move(report)] {
+              if (m_delegate)
+                  report(*m_delegate);
+          });
+      })
 {
     registerDBusTypes();
     m_bus.connect(SERVICE, ROOT_PATH, OBJECT_MANAGER_INTERFACE, INTERFACES_ADDED, this,
@@ -58,10 +64,7 @@ BluezCentral::~BluezCentral()
 template <typename Report>
 void BluezCentral::report(Report report)
 {
-    runLater(this, [this, report = std::move(report)]() mutable {
-        if (m_delegate)
-            report(*m_delegate);
-    });
+    m_reports.add(std::move(report));
 }
 
 template <typename Handler>
@@ -119,10 +122,8 @@ void BluezCentral::forgetBluez()
     m_loaded = true;
     // BlueZ sends no goodbyes when it stops: every link of ours ended with it.
     const QList<PeripheralId> linked = m_links.keys();
-    for (const PeripheralId& peripheral : linked) {
-        const std::optional<QString> reason = m_links.take(peripheral).reason;
-        report([peripheral, reason](CentralDelegate& d) { d.peripheralDisconnected(peripheral, reason); });
-    }
+    for (const PeripheralId& peripheral : linked)
+        finishLink(peripheral);
     m_objects.clear();
     settleAdapter();
 }
@@ -218,10 +219,7 @@ void BluezCentral::onInterfacesRemoved(const QDBusMessage& message)
         if (const std::optional<PeripheralId> peripheral = peripheralAt(path)) {
             // A device BlueZ forgets (its temporary timeout, RemoveDevice, the adapter going)
             // takes its link with it, whether or not Connected said so first.
-            if (m_links.contains(*peripheral)) {
-                m_links[*peripheral].ending = true;
-                finishLink(*peripheral);
-            }
+            finishLink(*peripheral);
             m_devicePaths.remove(*peripheral);
             m_peripherals.remove(path);
         }
@@ -377,6 +375,9 @@ void BluezCentral::connectPeripheral(const PeripheralId& peripheral)
         return;
     }
     const QString devicePath = *path;
+    // A link still ending is reported ended first; its place must not be left empty.
+    if (m_links.contains(peripheral) && m_links[peripheral].ending)
+        finishLink(peripheral);
     m_links.insert(peripheral, Link{devicePath});
     whenAnswered(callBluez(devicePath, DEVICE_INTERFACE, QStringLiteral("Connect")),
                  [this, peripheral, devicePath](const QDBusPendingCall& call) {
@@ -410,24 +411,33 @@ void BluezCentral::connectedChanged(const PeripheralId& peripheral, bool connect
     }
     if (link->phase == Link::Phase::Connecting || link->ending)
         return; // a failed attempt is reported by Connect's reply
-    link->ending = true;
     // BlueZ may send the reason (Device1.Disconnected) just after the property change. Any reply
     // from BlueZ to a call made now comes after everything it sent before, so the report waits
-    // for one.
+    // for one, in its place.
+    link->ending = m_reports.reserve();
     whenAnswered(callBluez(link->devicePath, PROPERTIES_INTERFACE, QStringLiteral("Get"),
                            {DEVICE_INTERFACE, QStringLiteral("Connected")}),
-                 [this, peripheral](const QDBusPendingCall&) { finishLink(peripheral); });
+                 [this, peripheral](const QDBusPendingCall&) {
+                     const auto link = m_links.constFind(peripheral);
+                     if (link != m_links.cend() && link->ending)
+                         finishLink(peripheral);
+                 });
 }
 
 void BluezCentral::finishLink(const PeripheralId& peripheral)
 {
     const auto link = m_links.find(peripheral);
-    if (link == m_links.end() || !link->ending)
+    if (link == m_links.end())
         return;
     // An end the link asked for is no error, whatever BlueZ calls it.
     const std::optional<QString> reason = link->phase == Link::Phase::Cancelling ? std::nullopt : link->reason;
+    const std::optional<OrderedReports::Place> place = link->ending;
     m_links.erase(link);
-    report([peripheral, reason](CentralDelegate& d) { d.peripheralDisconnected(peripheral, reason); });
+    OrderedReports::Report ended = [peripheral, reason](CentralDelegate& d) { d.peripheralDisconnected(peripheral, reason); };
+    if (place)
+        m_reports.fill(*place, std::move(ended));
+    else
+        m_reports.add(std::move(ended));
 }
 
 void BluezCentral::cancelPeripheralConnection(const PeripheralId& peripheral)
@@ -447,8 +457,7 @@ void BluezCentral::cancelPeripheralConnection(const PeripheralId& peripheral)
                  [this, peripheral, devicePath](const QDBusPendingCall&) {
                      const auto link = m_links.find(peripheral);
                      if (link == m_links.end() || link->ending || deviceConnected(devicePath))
-                         return; // already ended, or Connected turning false will end it
-                     link->ending = true;
+                         return; // already ending, or Connected turning false will end it
                      finishLink(peripheral);
                  });
 }
@@ -540,6 +549,11 @@ void BluezCentral::writeValue(const PeripheralId& peripheral, const GattCharacte
     whenAnswered(callBluez(characteristic.handle, GATT_CHARACTERISTIC_INTERFACE, QStringLiteral("WriteValue"),
                            {value, options}),
                  [this, peripheral, characteristic](const QDBusPendingCall& call) {
+                     // A write answered after its link ended is covered by the report of that end
+                     // (BlueZ answers it with the GATT object already gone).
+                     const auto link = m_links.constFind(peripheral);
+                     if (link == m_links.cend() || link->phase != Link::Phase::Connected || link->ending)
+                         return;
                      std::optional<QString> error;
                      if (call.isError())
                          error = describe(call.error());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BluezObjects.h"
+#include "OrderedReports.h"
 
 #include "link/Central.h"
 
@@ -56,7 +57,9 @@ private:
         Phase phase = Phase::Connecting;
         std::optional<QList<QUuid>> servicesWanted; // a service discovery waits for ServicesResolved
         std::optional<QString> reason;              // why BlueZ says the link ended
-        bool ending = false;                        // Connected went false; the report is on its way
+        // Connected went false: the report of the end holds this place while BlueZ's reason may
+        // still be on its way.
+        std::optional<bluez::OrderedReports::Place> ending;
     };
 
     void load();
@@ -89,6 +92,7 @@ private:
     QDBusServiceWatcher m_bluezWatcher;
     bluez::BluezObjects m_objects;
     CentralDelegate* m_delegate = nullptr;
+    bluez::OrderedReports m_reports;
 
     bool m_loaded = false; // whether BlueZ's presence (and tree) is known yet
     quint64 m_loadGeneration = 0;
