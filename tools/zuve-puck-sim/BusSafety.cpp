@@ -1,7 +1,9 @@
 #include "BusSafety.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 namespace zd::pucksim {
 
@@ -10,10 +12,11 @@ namespace {
 const QStringList SYSTEM_BUS_SOCKETS{QStringLiteral("/run/dbus/system_bus_socket"),
                                      QStringLiteral("/var/run/dbus/system_bus_socket")};
 
+// Symbolic links resolved where the path exists, "." and ".." folded away where it does not.
 QString canonical(const QString& path)
 {
     const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? path : resolved;
+    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
 }
 } // namespace
 
@@ -34,8 +37,9 @@ std::optional<QString> refusalFor(const QString& address)
         for (const QString& pair : entry.mid(colon + 1).split(QLatin1Char(','))) {
             if (!pair.startsWith(QLatin1String("path=")))
                 continue;
-            const QString path = pair.mid(5);
-            if (systemSockets.contains(path) || systemSockets.contains(canonical(path)))
+            // Values in a D-Bus address may be percent-escaped.
+            const QString path = QUrl::fromPercentEncoding(pair.mid(5).toUtf8());
+            if (systemSockets.contains(canonical(path)))
                 return QStringLiteral("refusing to run on the machine's system bus (") + path + QLatin1Char(')');
         }
     }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <functional>
 
 namespace zd::pucksim {
@@ -193,14 +194,15 @@ std::variant<SimConfig, QString> parseSimConfig(const QStringList& arguments)
 
     SimConfig config;
     config.busAddress = QProcessEnvironment::systemEnvironment().value(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"));
-    for (const Setting& setting : all) {
-        if (!parser.isSet(setting.option))
-            continue;
-        const QStringList values = setting.option.valueName().isEmpty() ? QStringList{QString()}
-                                                                        : parser.values(setting.option);
-        for (const QString& value : values)
-            if (!setting.apply(config, value))
-                return QStringLiteral("--%1: cannot use \"%2\"").arg(setting.option.names().first(), value);
+    // In the order given, so that devices get their addresses in command-line order.
+    QHash<QString, qsizetype> used; // values taken so far, by option name
+    for (const QString& name : parser.optionNames()) {
+        const auto setting = std::find_if(all.cbegin(), all.cend(), [&name](const Setting& s) { return s.option.names().contains(name); });
+        if (setting == all.cend())
+            continue; // --help
+        const QString value = setting->option.valueName().isEmpty() ? QString() : parser.values(setting->option).value(used[name]++);
+        if (!setting->apply(config, value))
+            return QStringLiteral("--%1: cannot use \"%2\"").arg(name, value);
     }
     for (NearbyDevice& device : config.devices)
         device.spec.rssiJitter = rssiJitter;

@@ -1,0 +1,167 @@
+// How BlueZ's objects become the link's records, and the order the central reports in: the
+// pieces of the BlueZ central that need no bus.
+#include "link/bluez/BluezRecords.h"
+#include "link/bluez/OrderedReports.h"
+
+#include "link/GattIds.h"
+
+#include <QDBusError>
+#include <QtTest>
+
+using namespace zd;
+using namespace zd::bluez;
+
+namespace {
+
+// Records which reports were delivered; a report here is a number.
+class NumberedDelegate final : public CentralDelegate {
+public:
+    QList<int> delivered;
+    void centralStateChanged() override {}
+    void advertisementSeen(const Advertisement& a) override { delivered << a.rssi; }
+    void peripheralConnected(const PeripheralId&) override {}
+    void peripheralFailedToConnect(const PeripheralId&, const std::optional<QString>&) override {}
+    void peripheralDisconnected(const PeripheralId&, const std::optional<QString>&) override {}
+    void servicesDiscovered(const PeripheralId&, const QList<GattService>&, const std::optional<QString>&) override {}
+    void characteristicsDiscovered(const PeripheralId&, const GattService&, const QList<GattCharacteristic>&,
+                                   const std::optional<QString>&) override {}
+    void valueUpdated(const PeripheralId&, const GattCharacteristic&, const std::optional<QByteArray>&) override {}
+    void writeCompleted(const PeripheralId&, const GattCharacteristic&, const std::optional<QString>&) override {}
+    void readyToSendWithoutResponse(const PeripheralId&) override {}
+};
+
+OrderedReports::Report numbered(int n)
+{
+    return [n](CentralDelegate& d) { d.advertisementSeen(Advertisement{{}, {}, {}, {}, {}, {}, n}); };
+}
+
+} // namespace
+
+class BluezMappingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void propertyBits_data()
+    {
+        using namespace CharacteristicProperty;
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<quint32>("bits");
+        QTest::newRow("none") << QStringList{} << quint32(0);
+        QTest::newRow("broadcast") << QStringList{"broadcast"} << Broadcast;
+        QTest::newRow("read") << QStringList{"read"} << Read;
+        QTest::newRow("write without response") << QStringList{"write-without-response"} << WriteWithoutResponse;
+        QTest::newRow("write") << QStringList{"write"} << Write;
+        QTest::newRow("notify") << QStringList{"notify"} << Notify;
+        QTest::newRow("indicate") << QStringList{"indicate"} << Indicate;
+        QTest::newRow("signed writes") << QStringList{"authenticated-signed-writes"} << AuthenticatedSignedWrites;
+        QTest::newRow("extended properties") << QStringList{"extended-properties"} << ExtendedProperties;
+        QTest::newRow("the puck's control channel") << QStringList{"write", "notify"} << (Write | Notify);
+        // Extended and security flags have no bit of their own in the declaration.
+        QTest::newRow("only extended and security flags")
+            << QStringList{"reliable-write", "writable-auxiliaries", "encrypt-read", "encrypt-authenticated-write", "authorize"}
+            << quint32(0);
+        QTest::newRow("mixed") << QStringList{"encrypt-write", "read", "x-notify", "indicate"} << (Read | Indicate);
+    }
+    void propertyBits()
+    {
+        QFETCH(QStringList, flags);
+        QTEST(propertyBitsFromFlags(flags), "bits");
+    }
+
+    void flagsAndBitsAgreeForEveryDeclaration()
+    {
+        for (quint32 bits = 0; bits <= 0xff; ++bits)
+            QCOMPARE(propertyBitsFromFlags(flagsFromPropertyBits(bits)), bits);
+    }
+
+    void peripheralIdentifiers_data()
+    {
+        QTest::addColumn<QString>("adapterA");
+        QTest::addColumn<QString>("deviceA");
+        QTest::addColumn<QString>("adapterB");
+        QTest::addColumn<QString>("deviceB");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same addresses") << "00:1A:7D:DA:71:13" << "C0:FF:EE:00:00:01" << "00:1A:7D:DA:71:13" << "C0:FF:EE:00:00:01" << true;
+        QTest::newRow("letter case") << "00:1a:7d:da:71:13" << "c0:ff:ee:00:00:01" << "00:1A:7D:DA:71:13" << "C0:FF:EE:00:00:01" << true;
+        QTest::newRow("another device") << "00:1A:7D:DA:71:13" << "C0:FF:EE:00:00:01" << "00:1A:7D:DA:71:13" << "C0:FF:EE:00:00:02" << false;
+        QTest::newRow("another adapter") << "00:1A:7D:DA:71:13" << "C0:FF:EE:00:00:01" << "00:1A:7D:DA:71:14" << "C0:FF:EE:00:00:01" << false;
+        QTest::newRow("addresses swapped") << "C0:FF:EE:00:00:01" << "00:1A:7D:DA:71:13" << "00:1A:7D:DA:71:13" << "C0:FF:EE:00:00:01" << false;
+    }
+    void peripheralIdentifiers()
+    {
+        QFETCH(QString, adapterA);
+        QFETCH(QString, deviceA);
+        QFETCH(QString, adapterB);
+        QFETCH(QString, deviceB);
+        const PeripheralId a = peripheralIdFor(adapterA, deviceA);
+        QCOMPARE(a.version(), QUuid::Sha1); // name-based, version 5
+        QTEST(a == peripheralIdFor(adapterB, deviceB), "same");
+    }
+
+    void advertisements_data()
+    {
+        QTest::addColumn<QVariantMap>("device");
+        QTest::addColumn<bool>("heard");
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::addColumn<QList<QUuid>>("services");
+        QTest::addColumn<int>("rssi");
+        const QString puckService = QStringLiteral("e7810a71-73ae-499d-8c15-faa9aef0c3f2");
+        QTest::newRow("not heard now") << QVariantMap{{"Name", "Zuve Puck"}, {"UUIDs", QStringList{puckService}}} << false
+                                       << std::optional<QString>() << QList<QUuid>{} << 0;
+        QTest::newRow("signal only") << QVariantMap{{"RSSI", QVariant::fromValue<qint16>(-70)}} << true
+                                     << std::optional<QString>() << QList<QUuid>{} << -70;
+        QTest::newRow("named puck") << QVariantMap{{"Name", "Zuve Puck"}, {"UUIDs", QStringList{puckService}}, {"RSSI", QVariant::fromValue<qint16>(-41)}}
+                                    << true << std::optional<QString>(QStringLiteral("Zuve Puck")) << QList<QUuid>{ZUVE_SERVICE_UUID} << -41;
+        // BlueZ fills Alias with the address when there is no name: that is no advertised name.
+        QTest::newRow("alias is not a name") << QVariantMap{{"Alias", "C0-FF-EE-00-00-01"}, {"RSSI", QVariant::fromValue<qint16>(-50)}}
+                                             << true << std::optional<QString>() << QList<QUuid>{} << -50;
+        QTest::newRow("empty name kept") << QVariantMap{{"Name", ""}, {"RSSI", QVariant::fromValue<qint16>(-50)}} << true
+                                         << std::optional<QString>(QString()) << QList<QUuid>{} << -50;
+        QTest::newRow("unreadable identifier dropped")
+            << QVariantMap{{"UUIDs", QStringList{"not-a-uuid", puckService}}, {"RSSI", QVariant::fromValue<qint16>(-50)}} << true
+            << std::optional<QString>() << QList<QUuid>{ZUVE_SERVICE_UUID} << -50;
+    }
+    void advertisements()
+    {
+        QFETCH(QVariantMap, device);
+        QFETCH(bool, heard);
+        const PeripheralId id = QUuid::createUuid();
+        const std::optional<Advertisement> advertisement = advertisementFrom(id, device);
+        QCOMPARE(advertisement.has_value(), heard);
+        if (!advertisement)
+            return;
+        QCOMPARE(advertisement->peripheral, id);
+        QTEST(advertisement->localName, "name");
+        QTEST(advertisement->peripheralName, "name");
+        QTEST(advertisement->serviceUuids, "services");
+        QTEST(advertisement->rssi, "rssi");
+    }
+
+    void errorDescriptions()
+    {
+        QCOMPARE(describe(QDBusError(QDBusError::Failed, QStringLiteral("Page Timeout"))), QStringLiteral("Page Timeout"));
+        QCOMPARE(describe(QDBusError(QDBusError::Failed, QString())), QStringLiteral("org.freedesktop.DBus.Error.Failed"));
+    }
+
+    void reportsKeepTheirPlace()
+    {
+        NumberedDelegate delegate;
+        OrderedReports reports([&delegate](const OrderedReports::Report& report) { report(delegate); });
+        reports.add(numbered(1));
+        QCOMPARE(delegate.delivered, QList<int>{1});
+        const OrderedReports::Place second = reports.reserve();
+        reports.add(numbered(3));
+        const OrderedReports::Place fourth = reports.reserve();
+        reports.add(numbered(5));
+        QCOMPARE(delegate.delivered, QList<int>{1}); // everything waits behind the empty place
+        reports.fill(fourth, numbered(4));
+        QCOMPARE(delegate.delivered, QList<int>{1});
+        reports.fill(second, numbered(2));
+        QCOMPARE(delegate.delivered, (QList<int>{1, 2, 3, 4, 5}));
+        reports.fill(second, numbered(9)); // a place is filled once
+        reports.add(numbered(6));
+        QCOMPARE(delegate.delivered, (QList<int>{1, 2, 3, 4, 5, 6}));
+    }
+};
+
+QTEST_GUILESS_MAIN(BluezMappingTest)
+#include "test_bluez_mapping.moc"
