@@ -2,6 +2,9 @@
 
 #include "ShellState.h"
 
+#include "console/ConsoleView.h"
+#include "transfer/TransferView.h"
+
 #include "shell/theme/TextStyles.h"
 #include "shell/theme/ZuveGlass.h"
 #include "shell/theme/ZuveTheme.h"
@@ -13,7 +16,11 @@ namespace zd {
 
 QWidget* makeSectionView(ZuveSection section, const SectionContext& context)
 {
-    return new SectionPlaceholder(section, context.assembleToken);
+    switch (section) {
+    case ZuveSection::Console: return new ConsoleView(context.bt);
+    case ZuveSection::Transfer: return new TransferView(context.bt);
+    default: return new SectionPlaceholder(section, context.assembleToken);
+    }
 }
 
 SectionPlaceholder::SectionPlaceholder(ZuveSection section, int assembleToken, QWidget* parent)

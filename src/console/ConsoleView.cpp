@@ -1,0 +1,185 @@
+#include "ConsoleView.h"
+
+#include "Console.h"
+
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveFonts.h"
+#include "shell/theme/ZuveGlass.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace zd {
+
+namespace {
+constexpr double TranscriptFontSize = 12.5;
+constexpr double InputFontSize = 13;
+constexpr double TileCorner = 14;
+
+// The input row's faint band. It is the last thing in the tile, so its lower corners follow the
+// tile's rounded ones instead of poking out square.
+class InputRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = rect();
+        QPainterPath band;
+        band.moveTo(r.topLeft());
+        band.lineTo(r.topRight());
+        band.lineTo(r.right(), r.bottom() - TileCorner);
+        band.arcTo(QRectF(r.right() - 2 * TileCorner, r.bottom() - 2 * TileCorner, 2 * TileCorner, 2 * TileCorner), 0, -90);
+        band.lineTo(r.left() + TileCorner, r.bottom());
+        band.arcTo(QRectF(r.left(), r.bottom() - 2 * TileCorner, 2 * TileCorner, 2 * TileCorner), 270, -90);
+        band.closeSubpath();
+        painter.fillPath(band, rgb(1, 1, 1, 0.03));
+    }
+};
+} // namespace
+
+QColor ConsoleView::color(const QString& kind)
+{
+    if (kind == u"in")
+        return Qt::white;
+    if (kind == u"err")
+        return Zuve::danger();
+    if (kind == u"sys")
+        return Zuve::cyan();
+    if (kind == u"zuve")
+        return Zuve::ember();
+    return rgb(1, 1, 1, 0.8);
+}
+
+ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
+    : QWidget(parent), m_bt(bt), m_console(new Console(this))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    auto* tile = new GlassTile(Zuve::ember(), this);
+    outer->addWidget(tile);
+
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(14, 12, 14, 0);
+    auto* title = new QLabel(tile);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(namedFont(ZuveFonts::SemiBold, 11, 2.6));
+    title->setText(QStringLiteral("CONSOLE"));
+    setTextColour(title, withOpacity(Zuve::ember(), 0.8));
+    header->addWidget(title);
+    header->addStretch(1);
+    column->addLayout(header);
+
+    m_transcript = new QScrollArea(tile);
+    m_transcript->setFrameShape(QFrame::NoFrame);
+    m_transcript->setWidgetResizable(true);
+    m_transcript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* lines = new QWidget;
+    m_linesColumn = new QVBoxLayout(lines);
+    m_linesColumn->setContentsMargins(14, 14, 14, 14);
+    m_linesColumn->setSpacing(4);
+    m_linesColumn->addStretch(1);
+    m_transcript->setWidget(lines);
+    // The tile shows through: neither the viewport nor the scrolled widget paints a background.
+    m_transcript->viewport()->setAutoFillBackground(false);
+    lines->setAutoFillBackground(false);
+    column->addWidget(m_transcript, 1);
+
+    QScrollBar* bar = m_transcript->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_followNewest)
+            bar->setValue(maximum);
+    });
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { m_followNewest = false; });
+
+    auto* inputRow = new InputRow(tile);
+    auto* row = new QHBoxLayout(inputRow);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(8);
+    auto* prompt = new QLabel(inputRow);
+    prompt->setTextFormat(Qt::PlainText);
+    prompt->setFont(monoFont(InputFontSize));
+    prompt->setText(QStringLiteral(">"));
+    setTextColour(prompt, Zuve::ember());
+    row->addWidget(prompt);
+    m_input = new QLineEdit(inputRow);
+    m_input->setFrame(false);
+    m_input->setFont(monoFont(InputFontSize));
+    m_input->setPlaceholderText(QStringLiteral("type a command…"));
+    m_input->setAccessibleName(QStringLiteral("Command"));
+    QPalette palette = m_input->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, ZuveTheme::textFaint());
+    m_input->setPalette(palette);
+    row->addWidget(m_input, 1);
+    column->addWidget(inputRow);
+
+    connect(m_input, &QLineEdit::returnPressed, this, &ConsoleView::submit);
+    connect(m_console, &Console::linesChanged, this, &ConsoleView::showLines);
+    showLines();
+    setFocusProxy(m_input);
+}
+
+void ConsoleView::submit()
+{
+    m_console->run(m_input->text(), m_bt);
+    m_input->clear();
+}
+
+QList<QLabel*> ConsoleView::lineLabels() const
+{
+    QList<QLabel*> labels;
+    for (int i = 0; i < m_linesColumn->count(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(m_linesColumn->itemAt(i)->widget()))
+            labels.append(label);
+    return labels;
+}
+
+void ConsoleView::showLines()
+{
+    const QList<ConsoleLine>& lines = m_console->lines();
+    QHash<QUuid, QLabel*> kept;
+    for (const ConsoleLine& line : lines)
+        if (QLabel* label = m_labels.take(line.id))
+            kept.insert(line.id, label);
+    qDeleteAll(m_labels); // the lines that left the transcript
+    m_labels = std::move(kept);
+
+    // Lines leave at the top and arrive at the bottom, so the labels that stay keep their order
+    // and each new one goes in at its line's position.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ConsoleLine& line = lines[i];
+        QLabel* label = m_labels.value(line.id);
+        if (!label) {
+            label = new QLabel(m_transcript->widget());
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setFont(monoFont(TranscriptFontSize));
+            m_linesColumn->insertWidget(int(i), label);
+            m_labels.insert(line.id, label);
+        }
+        label->setText(line.text);
+        setTextColour(label, color(line.kind));
+    }
+    m_followNewest = true;
+    QScrollBar* bar = m_transcript->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+} // namespace zd

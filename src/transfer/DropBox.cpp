@@ -1,0 +1,134 @@
+#include "DropBox.h"
+
+#include "DropLook.h"
+#include "FilesGrid.h"
+
+#include "link/BluetoothManager.h"
+#include "shell/theme/Icons.h"
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QDropEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace zd {
+
+namespace {
+constexpr double Corner = 18;
+constexpr double StrokeWidth = 1.4;
+constexpr int MinimumHeight = 200;
+constexpr int MaximumHeight = 360;
+} // namespace
+
+DropPromptView::DropPromptView(QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(10);
+    column->addStretch(1);
+    m_symbol = new QLabel(this);
+    m_symbol->setFont(iconFont(32));
+    m_symbol->setAlignment(Qt::AlignCenter);
+    // The glow is a still picture (the prompt does not animate), so the effect costs nothing per frame.
+    auto* glow = new QGraphicsDropShadowEffect(m_symbol);
+    glow->setColor(ZuveTheme::zuveBlue());
+    glow->setBlurRadius(20);
+    glow->setOffset(0, 0);
+    m_symbol->setGraphicsEffect(glow);
+    column->addWidget(m_symbol, 0, Qt::AlignHCenter);
+    m_text = new QLabel(this);
+    m_text->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_text, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    setTargeted(false);
+}
+
+void DropPromptView::setTargeted(bool targeted)
+{
+    const DropPrompt look = dropPrompt(targeted);
+    m_symbol->setText(iconLigature(look.symbol));
+    setTextColour(m_symbol, look.symbolColour);
+    m_symbol->graphicsEffect()->setEnabled(look.glow);
+    setStyledText(m_text, look.text, zuveLabel(13), look.textColour);
+}
+
+DropBox::DropBox(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(bt)
+{
+    setAcceptDrops(true);
+    setMinimumHeight(MinimumHeight);
+    setMaximumHeight(MaximumHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAccessibleName(QStringLiteral("Drop files here"));
+    m_pages = new QStackedLayout(this);
+    m_prompt = new DropPromptView(this);
+    m_grid = new FilesGrid([this](const QString& id) { m_bt.removeFromQueue(id); }, this);
+    m_pages->addWidget(m_prompt);
+    m_pages->addWidget(m_grid);
+}
+
+void DropBox::setQueue(const QList<QueuedFile>& queue)
+{
+    m_grid->setQueue(queue);
+    m_queueEmpty = queue.isEmpty();
+    m_pages->setCurrentWidget(m_queueEmpty ? static_cast<QWidget*>(m_prompt) : m_grid);
+    update();
+}
+
+void DropBox::setTargeted(bool targeted)
+{
+    if (targeted == m_targeted)
+        return;
+    m_targeted = targeted;
+    m_prompt->setTargeted(targeted);
+    update();
+    emit targetedChanged(targeted);
+}
+
+void DropBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!draggedFiles(*event->mimeData()))
+        return event->ignore();
+    event->acceptProposedAction();
+    setTargeted(true);
+}
+
+void DropBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    // Each move must be accepted again, or the source shows the drop as refused.
+    event->acceptProposedAction();
+}
+
+void DropBox::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setTargeted(false);
+}
+
+void DropBox::dropEvent(QDropEvent* event)
+{
+    setTargeted(false);
+    const auto files = draggedFiles(*event->mimeData());
+    if (!files)
+        return event->ignore();
+    event->acceptProposedAction();
+    m_bt.enqueue(*files);
+}
+
+void DropBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const DropOutline outline = dropOutline(m_targeted, m_queueEmpty);
+    const QRectF r = QRectF(rect()).adjusted(StrokeWidth / 2, StrokeWidth / 2, -StrokeWidth / 2, -StrokeWidth / 2);
+    QPen pen(outline.colour, StrokeWidth);
+    if (outline.dashed)
+        pen.setDashPattern({6 / StrokeWidth, 5 / StrokeWidth}); // Qt counts dashes in pen widths
+    painter.setPen(pen);
+    painter.setBrush(ZuveTheme::panelBase());
+    painter.drawRoundedRect(r, Corner, Corner);
+}
+
+} // namespace zd

@@ -1,0 +1,39 @@
+#include "DropLook.h"
+
+#include "shell/theme/ZuveTheme.h"
+
+#include <QMimeData>
+
+namespace zd {
+
+DropOutline dropOutline(bool targeted, bool queueEmpty)
+{
+    QColor colour = targeted     ? ZuveTheme::zuveBlue()
+                    : queueEmpty ? ZuveTheme::panelStroke()
+                                 : withOpacity(ZuveTheme::zuveBlue(), 0.35);
+    return {colour, queueEmpty};
+}
+
+DropPrompt dropPrompt(bool targeted)
+{
+    if (targeted)
+        return {QStringLiteral("tray.and.arrow.down.fill"), ZuveTheme::zuveBlue(), true, QStringLiteral("Release to add"),
+                ZuveTheme::textPrimary()};
+    return {QStringLiteral("tray.and.arrow.down"), ZuveTheme::textFaint(), false, QStringLiteral("Drop files here"),
+            ZuveTheme::textDim()};
+}
+
+std::optional<QList<QUrl>> draggedFiles(const QMimeData& data)
+{
+    if (!data.hasUrls())
+        return std::nullopt;
+    QList<QUrl> files;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            files.append(url);
+    if (files.isEmpty())
+        return std::nullopt;
+    return files;
+}
+
+} // namespace zd

@@ -1,0 +1,91 @@
+#include "FileChip.h"
+
+#include "Buttons.h"
+#include "ChipLook.h"
+#include "ElidedLabel.h"
+#include "ProgressLine.h"
+#include "TransferDerived.h"
+
+#include "shell/theme/Icons.h"
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveFonts.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zd {
+
+namespace {
+constexpr double Corner = 10;
+}
+
+FileChip::FileChip(const QueuedFile& file, std::function<void()> onRemove, QWidget* parent) : QWidget(parent)
+{
+    // The grid decides the width; the name gives way by shortening in the middle.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(6);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_symbol = new QLabel(this);
+    m_symbol->setFont(iconFont(16));
+    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    m_name = new ElidedLabel(Qt::ElideMiddle, this);
+    m_name->setFont(systemFont(12, QFont::Medium));
+    setTextColour(m_name, ZuveTheme::textPrimary());
+    texts->addWidget(m_name);
+    m_size = new QLabel(this);
+    m_size->setTextFormat(Qt::PlainText);
+    m_size->setFont(monoFont(10));
+    setTextColour(m_size, ZuveTheme::textFaint());
+    texts->addWidget(m_size);
+    row->addLayout(texts, 1);
+    m_remove = new SymbolButton(QStringLiteral("Remove"), {QStringLiteral("xmark"), 9, QFont::Bold, ZuveTheme::textFaint(), QSize(14, 14)}, this);
+    connect(m_remove, &QAbstractButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
+    row->addWidget(m_remove, 0, Qt::AlignVCenter);
+    column->addLayout(row);
+
+    m_bar = new ProgressLine(2, this);
+    column->addWidget(m_bar);
+    m_status = new ElidedLabel(Qt::ElideRight, this);
+    m_status->setFont(systemFont(10));
+    column->addWidget(m_status);
+
+    setFile(file);
+}
+
+void FileChip::setFile(const QueuedFile& file)
+{
+    m_file = file;
+    const ChipLook look = chipLook(file);
+    m_symbol->setText(iconLigature(look.symbol));
+    setTextColour(m_symbol, look.symbolColour);
+    m_name->setFullText(file.name);
+    m_size->setText(formatSize(file.size));
+    m_remove->setAccessibleName(QStringLiteral("Remove ") + file.name);
+    m_remove->setEnabled(look.removable);
+    m_remove->setDrawnOpacity(look.removeOpacity);
+    m_bar->setProgress(look.progress, look.barColour, look.barOpacity);
+    m_status->setFullText(look.statusText);
+    setTextColour(m_status, look.textColour);
+    setAccessibleName(file.name);
+    setAccessibleDescription(look.statusText);
+}
+
+void FileChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(rgb(1, 1, 1, 0.04));
+    painter.setPen(QPen(ZuveTheme::panelStroke(), 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Corner, Corner);
+}
+
+} // namespace zd

@@ -1,0 +1,94 @@
+#include "FilesGrid.h"
+
+#include "FileChip.h"
+
+#include <QGridLayout>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace zd {
+
+namespace {
+constexpr int Margin = 14;
+constexpr int Spacing = 10;
+constexpr int MinimumChipWidth = 170;
+} // namespace
+
+int adaptiveColumns(int width, int minimum, int spacing)
+{
+    return std::max(1, (width + spacing) / (minimum + spacing));
+}
+
+FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent)
+    : QScrollArea(parent), m_remove(std::move(remove))
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    m_grid = new QGridLayout(content);
+    m_grid->setContentsMargins(Margin, Margin, Margin, Margin);
+    m_grid->setSpacing(Spacing);
+    m_grid->setAlignment(Qt::AlignTop);
+    setWidget(content);
+    // The drop box shows through: neither the viewport nor the scrolled widget paints.
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+}
+
+void FilesGrid::setQueue(const QList<QueuedFile>& queue)
+{
+    bool sameFiles = queue.size() == m_chips.size();
+    for (qsizetype i = 0; sameFiles && i < queue.size(); ++i)
+        sameFiles = m_chips[i]->file().id == queue[i].id;
+    if (!sameFiles) {
+        QHash<QString, FileChip*> old;
+        for (FileChip* chip : std::as_const(m_chips))
+            old.insert(chip->file().id, chip);
+        QList<FileChip*> chips;
+        for (const QueuedFile& file : queue) {
+            FileChip* chip = old.take(file.id);
+            if (!chip)
+                chip = new FileChip(file, [this, id = file.id] { m_remove(id); }, widget());
+            chips.append(chip);
+        }
+        // Deleted later: the chip whose remove button set this off is still in its click.
+        for (FileChip* gone : std::as_const(old)) {
+            gone->hide();
+            gone->deleteLater();
+        }
+        m_chips = std::move(chips);
+        placeChips();
+    }
+    for (qsizetype i = 0; i < queue.size(); ++i)
+        m_chips[i]->setFile(queue[i]);
+}
+
+void FilesGrid::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (adaptiveColumns(viewport()->width() - 2 * Margin, MinimumChipWidth, Spacing) != m_columns)
+        placeChips();
+}
+
+void FilesGrid::placeChips()
+{
+    while (m_grid->count() > 0)
+        delete m_grid->takeAt(0); // the layout item only; the chip stays
+    for (int c = 0; c < m_columns; ++c) {
+        m_grid->setColumnStretch(c, 0);
+        m_grid->setColumnMinimumWidth(c, 0);
+    }
+    m_columns = adaptiveColumns(viewport()->width() - 2 * Margin, MinimumChipWidth, Spacing);
+    for (int c = 0; c < m_columns; ++c) {
+        m_grid->setColumnStretch(c, 1);
+        m_grid->setColumnMinimumWidth(c, MinimumChipWidth);
+    }
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        m_grid->addWidget(m_chips[i], int(i) / m_columns, int(i) % m_columns);
+        m_chips[i]->show();
+    }
+}
+
+} // namespace zd

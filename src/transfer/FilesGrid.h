@@ -1,0 +1,43 @@
+#pragma once
+
+#include "link/LinkRecords.h"
+
+#include <QHash>
+#include <QList>
+#include <QScrollArea>
+
+#include <functional>
+
+class QGridLayout;
+
+namespace zd {
+
+class FileChip;
+
+// How many columns of at least `minimum` wide, `spacing` apart, fit in `width`; at least one.
+int adaptiveColumns(int width, int minimum = 170, int spacing = 10);
+
+// The queued files as chips, in queue order, in a scrolling grid of adaptive columns.
+class FilesGrid : public QScrollArea {
+    Q_OBJECT
+public:
+    // `remove` is called with a chip's file id when its remove button is pressed.
+    explicit FilesGrid(std::function<void(const QString&)> remove, QWidget* parent = nullptr);
+
+    void setQueue(const QList<QueuedFile>& queue);
+    const QList<FileChip*>& chips() const { return m_chips; }
+    int columns() const { return m_columns; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeChips();
+
+    std::function<void(const QString&)> m_remove;
+    QGridLayout* m_grid;
+    QList<FileChip*> m_chips;
+    int m_columns = 0;
+};
+
+} // namespace zd

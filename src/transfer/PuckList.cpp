@@ -1,0 +1,109 @@
+#include "PuckList.h"
+
+#include "Buttons.h"
+#include "PuckRow.h"
+#include "TransferDerived.h"
+
+#include "link/BluetoothManager.h"
+#include "shell/theme/Icons.h"
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveFonts.h"
+#include "shell/theme/ZuveStatusDot.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zd {
+
+namespace {
+const QString HintText = QStringLiteral("No pucks visible. Toggle Transfer Mode on the puck's settings watchface.");
+
+QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    setStyledText(label, text, style, colour);
+    return label;
+}
+} // namespace
+
+PuckList::PuckList(BluetoothManager& bt, QWidget* parent) : ZuveGlass(18, parent), m_bt(bt)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(10);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(styledLabel(QStringLiteral("Pucks nearby"), zuveLabel(11), ZuveTheme::textDim(), this));
+    heading->addStretch(1);
+    m_scanning = new QWidget(this);
+    auto* scanning = new QHBoxLayout(m_scanning);
+    scanning->setContentsMargins(0, 0, 0, 0);
+    scanning->setSpacing(6 - ZuveStatusDot::GlowMargin);
+    scanning->addWidget(new ZuveStatusDot(ZuveTheme::warnAmber(), true, m_scanning), 0, Qt::AlignVCenter);
+    scanning->addWidget(styledLabel(QStringLiteral("Scanning"), zuveBody(11), ZuveTheme::textDim(), m_scanning));
+    heading->addWidget(m_scanning);
+    m_rescan = new SymbolButton(QStringLiteral("Rescan"), {QStringLiteral("arrow.clockwise"), 11, QFont::Medium, ZuveTheme::textDim(), QSize(18, 18)}, this);
+    m_rescan->setToolTip(QStringLiteral("Rescan"));
+    connect(m_rescan, &QAbstractButton::clicked, this, [this] { m_bt.startScan(); });
+    heading->addWidget(m_rescan);
+    column->addLayout(heading);
+
+    m_hint = new QWidget(this);
+    auto* hint = new QHBoxLayout(m_hint);
+    hint->setContentsMargins(0, 10, 0, 10);
+    hint->setSpacing(10);
+    auto* wave = new QLabel(m_hint);
+    wave->setFont(iconFont(15));
+    wave->setText(iconLigature(QStringLiteral("wave.3.right")));
+    setTextColour(wave, ZuveTheme::textFaint());
+    hint->addWidget(wave, 0, Qt::AlignVCenter);
+    auto* hintText = styledLabel(HintText, zuveBody(12), ZuveTheme::textDim(), m_hint);
+    hintText->setWordWrap(true);
+    hint->addWidget(hintText, 1, Qt::AlignVCenter);
+    column->addWidget(m_hint);
+
+    m_rowsBox = new QWidget(this);
+    m_rowsColumn = new QVBoxLayout(m_rowsBox);
+    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
+    m_rowsColumn->setSpacing(8);
+    column->addWidget(m_rowsBox);
+
+    refresh();
+}
+
+void PuckList::pick(const QUuid& id)
+{
+    for (const ZuveDevice& device : m_bt.devices())
+        if (device.id == id)
+            return m_bt.select(device);
+}
+
+void PuckList::refresh()
+{
+    m_scanning->setVisible(m_bt.state().is(LinkState::Kind::Scanning));
+    const QList<ZuveDevice>& devices = m_bt.devices();
+    m_hint->setVisible(devices.isEmpty());
+    m_rowsBox->setVisible(!devices.isEmpty());
+
+    // Rows are kept while the pucks stay the same and in the same order, so a row under the
+    // pointer or holding the focus is not replaced on every advertisement.
+    bool sameOrder = devices.size() == m_rows.size();
+    for (qsizetype i = 0; sameOrder && i < devices.size(); ++i)
+        sameOrder = m_rows[i]->device().id == devices[i].id;
+    if (!sameOrder) {
+        qDeleteAll(m_rows);
+        m_rows.clear();
+        for (const ZuveDevice& device : devices) {
+            auto* row = new PuckRow(device, false, false, [this, id = device.id] { pick(id); }, m_rowsBox);
+            m_rowsColumn->addWidget(row);
+            m_rows.append(row);
+        }
+    }
+    for (qsizetype i = 0; i < devices.size(); ++i)
+        m_rows[i]->setDevice(devices[i], m_bt.selectedID() == devices[i].id, isLive(m_bt.state(), devices[i]));
+}
+
+} // namespace zd

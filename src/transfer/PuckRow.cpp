@@ -1,0 +1,102 @@
+#include "PuckRow.h"
+
+#include "TransferDerived.h"
+
+#include "shell/theme/Icons.h"
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveFonts.h"
+#include "shell/theme/ZuveStatusDot.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zd {
+
+namespace {
+constexpr int PadH = 14;
+constexpr int PadV = 10;
+constexpr int Gap = 8;
+constexpr double Corner = 12;
+
+QLabel* plainLabel(const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextColour(label, colour);
+    return label;
+}
+} // namespace
+
+PuckRow::PuckRow(const ZuveDevice& device, bool selected, bool live, std::function<void()> pick, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [pick = std::move(pick)] { pick(); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(PadH - ZuveStatusDot::GlowMargin, PadV, PadH, PadV);
+    row->setSpacing(0);
+    m_dot = new ZuveStatusDot(ZuveTheme::zuveBlue(), false, this);
+    row->addWidget(m_dot, 0, Qt::AlignVCenter);
+    row->addSpacing(Gap - ZuveStatusDot::GlowMargin);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_name = plainLabel(systemFont(14, QFont::Medium), ZuveTheme::textPrimary(), this);
+    m_detail = plainLabel(monoFont(10), ZuveTheme::textFaint(), this);
+    texts->addWidget(m_name);
+    texts->addWidget(m_detail);
+    row->addLayout(texts);
+    row->addStretch(1);
+
+    m_check = plainLabel(iconFont(16), ZuveTheme::zuveBlue(), this);
+    m_check->setText(iconLigature(QStringLiteral("checkmark.circle.fill")));
+    // Hidden but keeping its room, so picking a row does not shift its text.
+    QSizePolicy keep = m_check->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_check->setSizePolicy(keep);
+    row->addSpacing(Gap);
+    row->addWidget(m_check, 0, Qt::AlignVCenter);
+
+    setDevice(device, selected, live);
+}
+
+void PuckRow::setDevice(const ZuveDevice& device, bool selected, bool live)
+{
+    m_device = device;
+    m_selected = selected;
+    m_live = live;
+    setText(device.name);
+    setAccessibleName(device.name);
+    m_name->setText(device.name);
+    m_detail->setText(puckDetailLine(device));
+    setAccessibleDescription(m_detail->text());
+    m_dot->setColour(live ? ZuveTheme::okGreen() : ZuveTheme::zuveBlue());
+    m_dot->setPulses(live);
+    m_check->setVisible(selected);
+    update();
+}
+
+void PuckRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setBrush(m_selected ? withOpacity(ZuveTheme::zuveBlue(), 0.10) : rgb(1, 1, 1, isDown() ? 0.06 : 0.03));
+    painter.setPen(QPen(m_selected ? withOpacity(ZuveTheme::zuveBlue(), 0.5) : ZuveTheme::panelStroke(), 1));
+    painter.drawRoundedRect(r, Corner, Corner);
+    if (hasFocus()) {
+        painter.setPen(QPen(withOpacity(ZuveTheme::zuveBlue(), 0.6), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(r.adjusted(2, 2, -2, -2), Corner - 2, Corner - 2);
+    }
+}
+
+} // namespace zd

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace zd {
+
+class BluetoothManager;
+class ElidedLabel;
+class ZuveStatusDot;
+
+// The link in one line: a dot, the state's summary and, when there is one, the latest event
+// shortened in the middle.
+class StatusLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusLine(const BluetoothManager& bt, QWidget* parent = nullptr);
+
+    void refresh();
+
+    ZuveStatusDot* dot() const { return m_dot; }
+    QLabel* summary() const { return m_summary; }
+    ElidedLabel* event() const { return m_event; }
+
+private:
+    const BluetoothManager& m_bt;
+    ZuveStatusDot* m_dot;
+    QLabel* m_summary;
+    QLabel* m_separator;
+    ElidedLabel* m_event;
+};
+
+} // namespace zd

@@ -1,0 +1,89 @@
+#include "TransferDerived.h"
+
+#include "link/BluetoothManager.h"
+#include "link/GattIds.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <array>
+#include <cmath>
+
+namespace zd {
+
+QString formatSize(qint64 bytes)
+{
+    static constexpr std::array<const char*, 4> units{"B", "KB", "MB", "GB"};
+    double value = double(bytes);
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < units.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    // asprintf is locale-independent: the decimal separator is always a point.
+    return unit == 0 ? QString::asprintf("%.0f %s", value, units[unit]) : QString::asprintf("%.1f %s", value, units[unit]);
+}
+
+QList<QueuedFile> pendingFiles(const QList<QueuedFile>& queue)
+{
+    QList<QueuedFile> still;
+    for (const QueuedFile& file : queue)
+        if (file.status.isUnfinished())
+            still.append(file);
+    return still;
+}
+
+bool canUpload(bool isSending, const QList<QueuedFile>& queue, bool hasSelection)
+{
+    return !isSending && !queue.isEmpty() && hasSelection && !pendingFiles(queue).isEmpty();
+}
+
+bool canUpload(const BluetoothManager& bt)
+{
+    return canUpload(bt.isSending(), bt.queue(), bt.selectedID().has_value());
+}
+
+QString uploadButtonLabel(bool isSending, const std::optional<QString>& selectedDeviceName)
+{
+    if (isSending)
+        return QStringLiteral("UPLOADING…");
+    if (selectedDeviceName)
+        return QStringLiteral("UPLOAD TO ") + selectedDeviceName->toUpper();
+    return QStringLiteral("UPLOAD");
+}
+
+QString uploadButtonLabel(const BluetoothManager& bt)
+{
+    return uploadButtonLabel(bt.isSending(), bt.selectedDeviceName());
+}
+
+QString percentText(double overallProgress)
+{
+    return QString::number(qint64(std::trunc(overallProgress * 100))) + u'%';
+}
+
+QColor dotColor(const BluetoothManager& bt)
+{
+    if (bt.isSending())
+        return ZuveTheme::zuveBlue();
+    if (bt.state().is(LinkState::Kind::Connected))
+        return ZuveTheme::okGreen();
+    if (bt.state().is(LinkState::Kind::Scanning))
+        return ZuveTheme::warnAmber();
+    return ZuveTheme::textFaint();
+}
+
+bool dotPulses(const BluetoothManager& bt)
+{
+    return bt.isSending() || bt.state().is(LinkState::Kind::Scanning);
+}
+
+bool isLive(const LinkState& state, const ZuveDevice& device)
+{
+    return state.is(LinkState::Kind::Connected) && state.deviceName() == device.name;
+}
+
+QString puckDetailLine(const ZuveDevice& device)
+{
+    return QString::number(device.rssi) + QStringLiteral(" dBm  ·  ") + uuidText(device.id).left(8);
+}
+
+} // namespace zd

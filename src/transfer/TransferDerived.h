@@ -1,0 +1,47 @@
+#pragma once
+
+#include "link/LinkRecords.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zd {
+
+class BluetoothManager;
+
+// What the Transfer screen shows, as plain functions of the link's published state. The widgets
+// only paint these.
+
+// "500 B", "1.0 KB", "1.5 KB", … up to gigabytes, whatever the size.
+QString formatSize(qint64 bytes);
+
+// The files an upload would still send: pending, sending or finalizing.
+QList<QueuedFile> pendingFiles(const QList<QueuedFile>& queue);
+
+// Whether the upload button may be pressed. Whether the selected puck is still listed is left to
+// the upload itself, which says so in the event log.
+bool canUpload(bool isSending, const QList<QueuedFile>& queue, bool hasSelection);
+bool canUpload(const BluetoothManager& bt);
+
+// "UPLOADING…" while sending; else "UPLOAD TO " and the selected puck's name in upper case when it
+// is listed; else "UPLOAD".
+QString uploadButtonLabel(bool isSending, const std::optional<QString>& selectedDeviceName);
+QString uploadButtonLabel(const BluetoothManager& bt);
+
+// The overall progress as a whole percentage, cut and never rounded: 0.999 is "99%".
+QString percentText(double overallProgress);
+
+// The status line's dot: the accent while sending, green when connected, amber while scanning,
+// faint otherwise; it pulses while sending or scanning.
+QColor dotColor(const BluetoothManager& bt);
+bool dotPulses(const BluetoothManager& bt);
+
+// A puck's row: live when the link is connected to a puck of its name; its detail line is the
+// signal strength and the start of its identifier.
+bool isLive(const LinkState& state, const ZuveDevice& device);
+QString puckDetailLine(const ZuveDevice& device);
+
+} // namespace zd

@@ -1,0 +1,81 @@
+#include "TransferView.h"
+
+#include "DropBox.h"
+#include "PuckList.h"
+#include "StatusLine.h"
+#include "TransferDerived.h"
+#include "TransferFooter.h"
+
+#include "link/BluetoothManager.h"
+#include "shell/theme/TextStyles.h"
+#include "shell/theme/ZuveTheme.h"
+
+#include <QLabel>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace zd {
+
+TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(bt)
+{
+    setAccessibleName(QStringLiteral("Transfer"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(16);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    auto* title = new QLabel(this);
+    setStyledText(title, QStringLiteral("Transfer"), zuveSectionTitle(), ZuveTheme::textPrimary());
+    header->addWidget(title);
+    auto* subtitle = new QLabel(this);
+    setStyledText(subtitle, QStringLiteral("Pick a puck, drop files, hit upload."), zuveBody(12), ZuveTheme::textDim());
+    header->addWidget(subtitle);
+    column->addLayout(header);
+
+    m_pucks = new PuckList(bt, this);
+    column->addWidget(m_pucks);
+    m_drop = new DropBox(bt, this);
+    column->addWidget(m_drop);
+    m_status = new StatusLine(bt, this);
+    column->addWidget(m_status);
+    m_footer = new TransferFooter(bt, this);
+    column->addWidget(m_footer);
+    column->addStretch(0);
+
+    connect(&bt, &BluetoothManager::stateChanged, m_pucks, &PuckList::refresh);
+    connect(&bt, &BluetoothManager::devicesChanged, m_pucks, &PuckList::refresh);
+    connect(&bt, &BluetoothManager::selectedIDChanged, m_pucks, &PuckList::refresh);
+    connect(&bt, &BluetoothManager::queueChanged, m_drop, [this] { m_drop->setQueue(m_bt.queue()); });
+    for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::isSendingChanged, &BluetoothManager::lastEventChanged})
+        connect(&bt, changed, m_status, &StatusLine::refresh);
+    for (auto changed : {&BluetoothManager::devicesChanged, &BluetoothManager::selectedIDChanged, &BluetoothManager::queueChanged,
+                         &BluetoothManager::overallProgressChanged, &BluetoothManager::isSendingChanged})
+        connect(&bt, changed, m_footer, &TransferFooter::refresh);
+    m_drop->setQueue(bt.queue());
+
+    // Ctrl+Return stands for the Mac's Command-Return; like the button it does nothing while the
+    // button is disabled.
+    auto* shortcut = new QShortcut(this);
+    shortcut->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (canUpload(m_bt))
+            m_bt.uploadToSelected();
+    });
+}
+
+bool TransferView::isTargeted() const
+{
+    return m_drop->isTargeted();
+}
+
+void TransferView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window coming back from being minimised is not the screen being shown again.
+    if (!event->spontaneous())
+        m_bt.startScan();
+}
+
+} // namespace zd
