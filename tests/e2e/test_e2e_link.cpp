@@ -124,6 +124,13 @@ class EndToEndLinkTest : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The flow ends by letting go of the puck after a short pause; only then is it over.
+    bool waitForRelease(qsizetype flows)
+    {
+        return QTest::qWaitFor([&] { return events.count(QLatin1String("Disconnecting after upload")) >= flows; }, PATIENCE)
+               && QTest::qWaitFor([&] { return bt->state() == LinkState::idle(); }, PATIENCE);
+    }
+
     bool uploadFinished() const
     {
         return !bt->isSending()
@@ -287,8 +294,8 @@ private slots:
         }
         QCOMPARE(rig.simLog().filter(QStringLiteral("[sim] received ")), received);
         // The flow lets go of the puck when the queue is worked through.
+        QVERIFY(waitForRelease(1));
         QVERIFY(waitForEvent(QStringLiteral("Disconnected")));
-        QTRY_COMPARE_WITH_TIMEOUT(bt->state(), LinkState::idle(), PATIENCE);
     }
 
     void uploadFailures_data()
@@ -320,6 +327,7 @@ private slots:
         QVERIFY(startUpload());
         QVERIFY(QTest::qWaitFor([&] { return uploadFinished(); }, 60000));
         QTEST(bt->queue().first().status, "status");
+        QVERIFY(waitForRelease(1));
         if (!ackLine.isEmpty())
             QVERIFY(events.contains(ackLine));
         QVERIFY(rig.simLog().filter(QStringLiteral("[sim] received ")).isEmpty());
@@ -347,6 +355,7 @@ private slots:
         QVERIFY(startUpload());
         QVERIFY(QTest::qWaitFor([&] { return uploadFinished(); }, 60000));
         QCOMPARE(statuses(), QList<TransferStatus>(2, TransferStatus::done()));
+        QVERIFY(waitForRelease(1)); // the first flow found the link gone already
         QCOMPARE(kept(QStringLiteral("file-1")), contents[0]);
         QCOMPARE(kept(QStringLiteral("file-2")), contents[1]);
     }

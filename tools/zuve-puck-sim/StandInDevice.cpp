@@ -280,31 +280,29 @@ const StandInDevice::Characteristic* StandInDevice::characteristicFor(const QDBu
 
 void StandInDevice::startNotify(const QDBusMessage& call)
 {
-    const Characteristic* characteristic = characteristicFor(call);
-    if (!characteristic)
-        return;
-    simLog(QStringLiteral("StartNotify %1").arg(uuidText(characteristic->gatt.uuid)));
-    using namespace CharacteristicProperty;
-    if (!(characteristic->gatt.properties & (Notify | Indicate))) {
-        m_tree.fail(call, QStringLiteral("org.bluez.Error.NotSupported"), QStringLiteral("Operation is not supported"));
-        return;
-    }
-    if (m_puck)
-        m_puck->setSubscribed(characteristic->gatt.uuid, true);
-    if (!m_tree.property(call.path(), GATT_CHARACTERISTIC_INTERFACE, QStringLiteral("Notifying")).toBool())
-        m_tree.setProperty(call.path(), GATT_CHARACTERISTIC_INTERFACE, QStringLiteral("Notifying"), true);
-    m_tree.reply(call);
+    setNotifying(call, true);
 }
 
 void StandInDevice::stopNotify(const QDBusMessage& call)
 {
+    setNotifying(call, false);
+}
+
+void StandInDevice::setNotifying(const QDBusMessage& call, bool enabled)
+{
     const Characteristic* characteristic = characteristicFor(call);
     if (!characteristic)
         return;
+    simLog(QStringLiteral("%1 %2").arg(call.member(), uuidText(characteristic->gatt.uuid)));
+    using namespace CharacteristicProperty;
+    if (enabled && !(characteristic->gatt.properties & (Notify | Indicate))) {
+        m_tree.fail(call, QStringLiteral("org.bluez.Error.NotSupported"), QStringLiteral("Operation is not supported"));
+        return;
+    }
     if (m_puck)
-        m_puck->setSubscribed(characteristic->gatt.uuid, false);
-    if (m_tree.property(call.path(), GATT_CHARACTERISTIC_INTERFACE, QStringLiteral("Notifying")).toBool())
-        m_tree.setProperty(call.path(), GATT_CHARACTERISTIC_INTERFACE, QStringLiteral("Notifying"), false);
+        m_puck->setSubscribed(characteristic->gatt.uuid, enabled);
+    if (m_tree.property(call.path(), GATT_CHARACTERISTIC_INTERFACE, QStringLiteral("Notifying")).toBool() != enabled)
+        m_tree.setProperty(call.path(), GATT_CHARACTERISTIC_INTERFACE, QStringLiteral("Notifying"), enabled);
     m_tree.reply(call);
 }
 

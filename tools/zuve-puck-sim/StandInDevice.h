@@ -64,6 +64,7 @@ private:
     void unpublishGatt();
     void endLink(const QString& reasonName, const QString& reasonText);
     void abortConnection(const QString& error);
+    void setNotifying(const QDBusMessage& call, bool enabled);
     void deliverNotification(const QUuid& uuid, const QByteArray& value);
     const Characteristic* characteristicFor(const QDBusMessage& call);
 
