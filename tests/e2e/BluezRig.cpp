@@ -76,6 +76,13 @@ bool BluezRig::removeDevice(int index)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+bool BluezRig::plugAdapter(bool plugged)
+{
+    const QDBusMessage reply = callBluez(StandInAdapter::CONTROL_PATH, StandInAdapter::CONTROL_INTERFACE,
+                                         plugged ? QStringLiteral("PlugAdapter") : QStringLiteral("UnplugAdapter"), {});
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
 QString BluezRig::devicePath(int index)
 {
     return StandInAdapter::PATH + QStringLiteral("/dev_") + StandInAdapter::deviceAddress(index).replace(QLatin1Char(':'), QLatin1Char('_'));

@@ -26,6 +26,8 @@ public:
     // Through BlueZ's own API, as a desktop's Bluetooth settings would.
     bool setPowered(bool powered);
     bool removeDevice(int index);
+    // Through the stand-in's own controls: the adapter leaves, or comes back, as a dongle does.
+    bool plugAdapter(bool plugged);
 
     // The stand-in's `index`-th device (from 1, in command-line order).
     static QString devicePath(int index);

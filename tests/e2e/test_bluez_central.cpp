@@ -88,7 +88,7 @@ private:
     static QString because(const std::optional<QString>& error) { return error ? QStringLiteral(": ") + *error : QString(); }
 };
 
-enum class Then { Nothing, Cancel, CancelWhenConnected, WriteData, RemoveDevice, StopBluez, PowerOff };
+enum class Then { Nothing, Cancel, CancelWhenConnected, WriteData, RemoveDevice, UnplugAdapter, StopBluez, PowerOff };
 
 } // namespace
 
@@ -189,6 +189,8 @@ private slots:
             {[&] { return rig.startSim({QStringLiteral("--puck=-50:Zuve Puck")}); }, AdapterState::PoweredOn},
             {[&] { return rig.setPowered(false); }, AdapterState::PoweredOff},
             {[&] { return rig.setPowered(true); }, AdapterState::PoweredOn},
+            {[&] { return rig.plugAdapter(false); }, AdapterState::Unsupported},
+            {[&] { return rig.plugAdapter(true); }, AdapterState::PoweredOn},
             {[&] { rig.stopSim(); return true; }, AdapterState::Unsupported},
             {[&] { return rig.startSim({QStringLiteral("--powered-off")}); }, AdapterState::PoweredOff},
         };
@@ -353,6 +355,8 @@ private slots:
                                              << QStringList{QStringLiteral("connected 1"), QStringLiteral("disconnected 1: Connection timeout")};
         QTest::newRow("device removed") << QStringList{} << Then::RemoveDevice
                                         << QStringList{QStringLiteral("connected 1"), QStringLiteral("disconnected 1")};
+        QTest::newRow("adapter unplugged") << QStringList{} << Then::UnplugAdapter
+                                           << QStringList{QStringLiteral("connected 1"), QStringLiteral("disconnected 1")};
         QTest::newRow("BlueZ stops") << QStringList{} << Then::StopBluez
                                      << QStringList{QStringLiteral("connected 1"), QStringLiteral("disconnected 1")};
         QTest::newRow("adapter powered off") << QStringList{} << Then::PowerOff
@@ -378,6 +382,7 @@ private slots:
             case Then::CancelWhenConnected: call([&] { central->cancelPeripheralConnection(puck); }); break;
             case Then::WriteData: call([&] { central->writeValue(puck, discoveredCharacteristic(ZUVE_DATA_UUID), "chunk"); }); break;
             case Then::RemoveDevice: QVERIFY(rig.removeDevice(1)); break;
+            case Then::UnplugAdapter: QVERIFY(rig.plugAdapter(false)); break;
             case Then::StopBluez: rig.stopSim(); break;
             case Then::PowerOff: QVERIFY(rig.setPowered(false)); break;
             default: break;

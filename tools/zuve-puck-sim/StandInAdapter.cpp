@@ -56,6 +56,15 @@ StandInAdapter::StandInAdapter(BusObjectTree& tree, const SimConfig& config, Clo
                      setPowered(value.toBool());
                      return std::nullopt;
                  });
+    m_tree.onMethod(CONTROL_INTERFACE, QStringLiteral("UnplugAdapter"), [this](const QDBusMessage& call) {
+        unplug();
+        m_tree.reply(call);
+    });
+    m_tree.onMethod(CONTROL_INTERFACE, QStringLiteral("PlugAdapter"), [this](const QDBusMessage& call) {
+        if (!m_tree.exists(PATH))
+            publish();
+        m_tree.reply(call);
+    });
     routeToDevice<&StandInDevice::connectCall>(DEVICE_INTERFACE, QStringLiteral("Connect"));
     routeToDevice<&StandInDevice::disconnectCall>(DEVICE_INTERFACE, QStringLiteral("Disconnect"));
     routeToDevice<&StandInDevice::startNotify>(GATT_CHARACTERISTIC_INTERFACE, QStringLiteral("StartNotify"));
@@ -88,6 +97,7 @@ void StandInAdapter::routeToDevice(const QString& interface, const QString& meth
 
 void StandInAdapter::publish()
 {
+    simLog(QStringLiteral("adapter ") + PATH);
     m_tree.addObject(PATH, {{ADAPTER_INTERFACE,
                              {{QStringLiteral("Address"), ADDRESS},
                               {QStringLiteral("AddressType"), QStringLiteral("public")},
@@ -228,6 +238,18 @@ void StandInAdapter::removeDevice(const QDBusMessage& call)
         }
     }
     m_tree.fail(call, QStringLiteral("org.bluez.Error.DoesNotExist"), QStringLiteral("Does Not Exist"));
+}
+
+void StandInAdapter::unplug()
+{
+    simLog(QStringLiteral("adapter unplugged"));
+    // BlueZ takes the adapter's devices with it, links and all, and every discovery session.
+    for (const auto& device : m_devices)
+        if (device->published())
+            device->remove();
+    m_clients.clear();
+    ++m_generation;
+    m_tree.removeObject(PATH);
 }
 
 void StandInAdapter::setPowered(bool powered)

@@ -26,6 +26,10 @@ class StandInAdapter final : public QObject {
     Q_OBJECT
 public:
     static inline const QString PATH = QStringLiteral("/org/bluez/hci0");
+    // The stand-in's own controls for what BlueZ has no call for: the adapter being unplugged
+    // and plugged in again, as a USB dongle is.
+    static inline const QString CONTROL_PATH = QStringLiteral("/org/ziredozever/puck_sim");
+    static inline const QString CONTROL_INTERFACE = QStringLiteral("org.ziredozever.PuckSim1");
     static inline const QString ADDRESS = QStringLiteral("00:1A:7D:DA:71:13");
     // The address of the `index`-th device of the command line, counting from 1.
     static QString deviceAddress(qsizetype index);
@@ -47,6 +51,7 @@ private:
     void stopDiscovery(const QDBusMessage& call);
     void removeDevice(const QDBusMessage& call);
     void setPowered(bool powered);
+    void unplug();
     void clientLeft(const QString& client);
     bool discovering() const;
     void discoveryMayHaveEnded();

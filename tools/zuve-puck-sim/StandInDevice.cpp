@@ -116,7 +116,7 @@ void StandInDevice::forgetRssi()
 
 void StandInDevice::remove()
 {
-    simLog(QStringLiteral("RemoveDevice %1").arg(m_path));
+    simLog(QStringLiteral("device removed %1").arg(m_path));
     if (m_pendingConnect)
         abortConnection(QStringLiteral("Device removed"));
     if (m_connected) {

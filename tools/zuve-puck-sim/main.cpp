@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     BusObjectTree tree(bus);
     StandInAdapter adapter(tree, config, clock);
     adapter.publish();
+    tree.addObject(StandInAdapter::CONTROL_PATH, {{StandInAdapter::CONTROL_INTERFACE, {}}});
     // The objects are in place before the name appears, so a client that sees the name finds them.
     if (!tree.attach())
         return refuse(QStringLiteral("cannot serve objects on the bus"));
