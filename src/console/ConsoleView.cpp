@@ -172,6 +172,7 @@ void ConsoleView::showLines()
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setFont(monoFont(TranscriptFontSize));
             m_linesColumn->insertWidget(int(i), label);
+            label->show(); // at once, not on the layout's next turn
             m_labels.insert(line.id, label);
         }
         label->setText(line.text);

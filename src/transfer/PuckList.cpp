@@ -99,6 +99,7 @@ void PuckList::refresh()
         for (const ZuveDevice& device : devices) {
             auto* row = new PuckRow(device, false, false, [this, id = device.id] { pick(id); }, m_rowsBox);
             m_rowsColumn->addWidget(row);
+            row->show(); // at once, not on the layout's next turn
             m_rows.append(row);
         }
     }

@@ -19,7 +19,6 @@ namespace zd {
 
 TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(bt)
 {
-    setAccessibleName(QStringLiteral("Transfer"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(16);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "A11y.h"
+#include "LinkFixture.h"
+
+#include "shell/ContentView.h"
+#include "shell/ShellState.h"
+#include "shell/theme/FrameClock.h"
+#include "transfer/DropBox.h"
+#include "transfer/TransferView.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The whole window over two simulated pucks, on the Transfer screen, chosen from the sidebar as a
+// user would; files to drop are made in a temporary folder.
+struct TransferWindow : LinkFixture {
+    QTemporaryDir dir;
+    zd::sim::SimDevice* pearl = nullptr;
+    zd::sim::SimDevice* onyx = nullptr;
+    std::unique_ptr<zd::FrameClock> frames;
+    std::unique_ptr<zd::ContentView> window;
+
+    TransferWindow()
+    {
+        pearl = &world.addPuck(QStringLiteral("Zuve Puck Pearl"), -50);
+        onyx = &world.addPuck(QStringLiteral("Zuve Puck Onyx"), -65);
+        start();
+        clock.advance(1);
+        frames = std::make_unique<zd::FrameClock>(clock);
+        window = std::make_unique<zd::ContentView>(*bt, clock);
+        window->resize(1280, 800);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->shell().startupDone();
+        clock.advance(1.7);
+    }
+    ~TransferWindow()
+    {
+        window.reset();
+        frames.reset();
+    }
+
+    // Presses the control named `name`, found through the accessible tree.
+    bool press(const QString& name)
+    {
+        QWidget* control = a11y::find<QWidget>(window.get(), name);
+        if (!control || !control->isEnabled())
+            return false;
+        QTest::mouseClick(control, Qt::LeftButton);
+        return true;
+    }
+    zd::TransferView* view() const { return window->findChild<zd::TransferView*>(); }
+    void open() { press(QStringLiteral("Transfer")); }
+
+    QUrl file(const QString& name, qsizetype size)
+    {
+        QFile out(dir.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray(size, 'z'));
+        return QUrl::fromLocalFile(out.fileName());
+    }
+
+    // A drag of `data` entering the drop box and, unless `leave`, dropped there; tells whether the
+    // box took the drag.
+    bool drag(QMimeData& data, bool drop = true)
+    {
+        zd::DropBox* box = view()->dropBox();
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at + QPoint(5, 5), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        if (drop) {
+            QDropEvent dropped(at + QPoint(5, 5), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &dropped);
+        }
+        return true;
+    }
+    bool dropFiles(const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        return drag(data);
+    }
+    void leave()
+    {
+        QDragLeaveEvent left;
+        QApplication::sendEvent(view()->dropBox(), &left);
+    }
+};

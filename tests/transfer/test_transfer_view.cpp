@@ -1,0 +1,318 @@
+// The Transfer screen driven as a user drives it, offscreen: picking a puck, dropping files,
+// uploading with the button or Ctrl+Return, and what every part shows along the way.
+#include "StdoutCapture.h"
+#include "TransferWindow.h"
+
+#include "link/GattIds.h"
+#include "shell/theme/ZuveStatusDot.h"
+#include "shell/theme/ZuveTheme.h"
+#include "transfer/Buttons.h"
+#include "transfer/ElidedLabel.h"
+#include "transfer/FileChip.h"
+#include "transfer/FilesGrid.h"
+#include "transfer/ProgressLine.h"
+#include "transfer/PuckList.h"
+#include "transfer/PuckRow.h"
+#include "transfer/StatusLine.h"
+#include "transfer/TransferDerived.h"
+#include "transfer/TransferFooter.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+using namespace zd;
+using Kind = LinkState::Kind;
+
+namespace {
+QStringList chipNames(const TransferView& view)
+{
+    QStringList names;
+    for (const FileChip* chip : view.dropBox()->grid()->chips())
+        names << chip->accessibleName();
+    return names;
+}
+QStringList chipStatuses(const TransferView& view)
+{
+    QStringList texts;
+    for (const FileChip* chip : view.dropBox()->grid()->chips())
+        texts << chip->statusLabel()->fullText();
+    return texts;
+}
+LabelButton* uploadButton(const TransferView& view)
+{
+    return view.footer()->uploadButton();
+}
+} // namespace
+
+class TransferViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showingTheScreenStartsAScanEveryTime();
+    void puckListFollowsTheScan();
+    void dropQueueUploadWithTheShortcut();
+    void refusedBeginShowsOnItsChip();
+    void finishedQueueDisablesUploadAndClearEmptiesIt();
+    void chipsOfSendingFilesCannotBeRemoved();
+    void selectedPuckMissingFromAFreshScan();
+    void hoverLookFollowsTheDrag();
+    void dropsTakeOnlyLocalFiles_data();
+    void dropsTakeOnlyLocalFiles();
+    void everyControlHasAName();
+};
+
+void TransferViewTest::showingTheScreenStartsAScanEveryTime()
+{
+    TransferWindow ui;
+    ui.bt->select(ui.bt->devices().first());
+    ui.bt->connectSelected();
+    QVERIFY(ui.advanceUntil([&] { return ui.bt->state().is(Kind::Connected); }));
+    StdoutCapture out;
+    ui.open();
+    QVERIFY(ui.view());
+    QVERIFY(ui.bt->state().is(Kind::Scanning));
+    QVERIFY(ui.bt->devices().isEmpty());
+    ui.press(QStringLiteral("Updates"));
+    ui.bt->stopScan();
+    ui.open();
+    QVERIFY(ui.bt->state().is(Kind::Scanning));
+    QCOMPARE(out.lines().filter(QStringLiteral("[BT] Scanning (")).size(), 2);
+}
+
+void TransferViewTest::puckListFollowsTheScan()
+{
+    TransferWindow ui;
+    ui.open();
+    PuckList* list = ui.view()->puckList();
+    QVERIFY(list->emptyHint()->isVisible());
+    QVERIFY(a11y::find<QLabel>(ui.window.get(), QStringLiteral("No pucks visible. Toggle Transfer Mode on the puck's settings watchface.")));
+    QVERIFY(list->rows().isEmpty());
+    QVERIFY(list->scanningGroup()->isVisible());
+
+    ui.clock.advance(1);
+    QVERIFY(!list->emptyHint()->isVisible());
+    QCOMPARE(list->rows().size(), 2);
+    QCOMPARE(list->rows()[0]->accessibleName(), QStringLiteral("Zuve Puck Pearl")); // strongest first, as the link lists them
+    QCOMPARE(list->rows()[1]->accessibleName(), QStringLiteral("Zuve Puck Onyx"));
+    QCOMPARE(list->rows()[1]->accessibleDescription(), puckDetailLine(ui.bt->devices()[1]));
+    QVERIFY(list->rows()[0]->selected()); // the link's default choice
+    QVERIFY(!list->rows()[1]->selected());
+
+    QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
+    QCOMPARE(ui.bt->selectedID(), std::optional<QUuid>(ui.onyx->id));
+    QVERIFY(list->rows()[1]->selected() && !list->rows()[0]->selected());
+    QVERIFY(!list->scanningGroup()->isVisible()); // picking a puck leaves the scanning state
+
+    ui.bt->connectSelected();
+    QVERIFY(ui.advanceUntil([&] { return ui.bt->state().is(Kind::Connected); }));
+    PuckRow* onyx = list->rows()[1];
+    QVERIFY(onyx->live());
+    QVERIFY(!list->rows()[0]->live());
+    QCOMPARE(ui.view()->statusLine()->dot()->colour(), ZuveTheme::okGreen());
+    QCOMPARE(ui.view()->statusLine()->summary()->text(), ui.bt->state().summary());
+
+    QVERIFY(ui.press(QStringLiteral("Rescan")));
+    QVERIFY(list->rows().isEmpty());
+    QVERIFY(list->scanningGroup()->isVisible());
+    QCOMPARE(ui.view()->statusLine()->dot()->colour(), ZuveTheme::warnAmber());
+    QVERIFY(ui.view()->statusLine()->dot()->pulses());
+}
+
+void TransferViewTest::dropQueueUploadWithTheShortcut()
+{
+    TransferWindow ui;
+    ui.open();
+    TransferView& view = *ui.view();
+    QSignalSpy queued(ui.bt.get(), &BluetoothManager::queueChanged);
+    QVERIFY(ui.dropFiles({ui.file(QStringLiteral("c-first.bin"), 2000), ui.file(QStringLiteral("a-second.bin"), 0),
+                          ui.file(QStringLiteral("b-third.bin"), 700)}));
+    QCOMPARE(queued.size(), 1);
+    QCOMPARE(chipNames(view), (QStringList{"c-first.bin", "a-second.bin", "b-third.bin"}));
+    QCOMPARE(chipStatuses(view), (QStringList{"Queued", "Queued", "Queued"}));
+    QCOMPARE(view.dropBox()->grid()->chips()[1]->findChildren<QLabel*>().at(2)->text(), QStringLiteral("0 B"));
+    QCOMPARE(view.dropBox()->grid()->chips()[1]->progressBar()->value(), 0.0);
+
+    // Nothing is chosen until the new scan lists a puck.
+    QCOMPARE(uploadButton(view)->accessibleName(), QStringLiteral("UPLOAD"));
+    QVERIFY(!uploadButton(view)->isEnabled());
+    QTest::keyClick(ui.window.get(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!ui.bt->isSending());
+
+    ui.clock.advance(1);
+    QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
+    QCOMPARE(uploadButton(view)->accessibleName(), QStringLiteral("UPLOAD TO ZUVE PUCK ONYX"));
+    QVERIFY(uploadButton(view)->isEnabled());
+
+    QTest::keyClick(ui.window.get(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(ui.bt->isSending());
+    QCOMPARE(uploadButton(view)->accessibleName(), QStringLiteral("UPLOADING…"));
+    QVERIFY(!uploadButton(view)->isEnabled());
+    QVERIFY(!view.footer()->clearButton()->isEnabled());
+
+    // Part-way through the first file the footer shows the cut percentage of the whole queue.
+    QVERIFY(ui.advanceUntil([&] { return ui.bt->queue()[0].sentBytes >= 900; }));
+    QVERIFY(view.footer()->progressBar()->isVisible());
+    QCOMPARE(view.footer()->progressBar()->value(), ui.bt->overallProgress());
+    QCOMPARE(view.footer()->percent()->text(), percentText(ui.bt->overallProgress()));
+    QVERIFY(ui.bt->overallProgress() > 0.3 && ui.bt->overallProgress() < 1);
+    QCOMPARE(chipStatuses(view).first(), QStringLiteral("Sending"));
+
+    QVERIFY(ui.advanceUntil([&] { return !ui.bt->isSending(); }, 60, 0.05));
+    QCOMPARE(chipStatuses(view), (QStringList{"Done", "Done", "Done"}));
+    QVERIFY(!view.footer()->progressBar()->isVisible());
+    QVERIFY(!view.footer()->percent()->isVisible());
+    QCOMPARE(ui.onyx->puck->receivedFiles().size(), 3);
+    QVERIFY(ui.pearl->puck->receivedFiles().isEmpty());
+}
+
+void TransferViewTest::refusedBeginShowsOnItsChip()
+{
+    TransferWindow ui;
+    ui.open();
+    ui.clock.advance(1);
+    ui.pearl->puck->faults.rejectBegin = QStringLiteral("storage full");
+    ui.dropFiles({ui.file(QStringLiteral("one.bin"), 300)});
+    QVERIFY(ui.press(QStringLiteral("UPLOAD TO ZUVE PUCK PEARL")));
+    QVERIFY(ui.advanceUntil([&] { return !ui.bt->isSending(); }, 60, 0.05));
+    const FileChip* chip = ui.view()->dropBox()->grid()->chips().first();
+    QCOMPARE(chip->accessibleDescription(), QStringLiteral("Failed — BEGIN: storage full"));
+    QCOMPARE(chip->statusLabel()->palette().color(QPalette::WindowText), ZuveTheme::errRed());
+    QCOMPARE(chip->progressBar()->tint(), ZuveTheme::errRed());
+}
+
+void TransferViewTest::finishedQueueDisablesUploadAndClearEmptiesIt()
+{
+    TransferWindow ui;
+    ui.open();
+    ui.clock.advance(1);
+    ui.onyx->puck->faults.rejectBegin = QStringLiteral("nope");
+    QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
+    ui.dropFiles({ui.file(QStringLiteral("x.bin"), 10), ui.file(QStringLiteral("y.bin"), 10)});
+    QVERIFY(a11y::find<QWidget>(ui.window.get(), QStringLiteral("CLEAR")));
+    QVERIFY(ui.press(QStringLiteral("UPLOAD TO ZUVE PUCK ONYX")));
+    QVERIFY(ui.advanceUntil([&] { return !ui.bt->isSending(); }, 60, 0.05));
+    QCOMPARE(chipStatuses(*ui.view()), (QStringList{"Failed — BEGIN: nope", "Failed — BEGIN: nope"}));
+    QVERIFY(!uploadButton(*ui.view())->isEnabled());
+
+    QVERIFY(ui.press(QStringLiteral("CLEAR")));
+    QVERIFY(ui.bt->queue().isEmpty());
+    QVERIFY(ui.view()->dropBox()->grid()->chips().isEmpty());
+    QVERIFY(ui.view()->dropBox()->prompt()->isVisible());
+    QVERIFY(!a11y::find<QWidget>(ui.window.get(), QStringLiteral("CLEAR"))); // shown only with files queued
+}
+
+void TransferViewTest::chipsOfSendingFilesCannotBeRemoved()
+{
+    TransferWindow ui;
+    ui.open();
+    ui.clock.advance(1);
+    ui.dropFiles({ui.file(QStringLiteral("big.bin"), 5000), ui.file(QStringLiteral("later.bin"), 100),
+                  ui.file(QStringLiteral("last.bin"), 100)});
+    QVERIFY(ui.press(QStringLiteral("UPLOAD TO ZUVE PUCK PEARL")));
+    QVERIFY(ui.advanceUntil([&] { return ui.bt->queue()[0].sentBytes > 0; }));
+    QVERIFY(!ui.press(QStringLiteral("Remove big.bin")));
+    const FileChip* sending = ui.view()->dropBox()->grid()->chips()[0];
+    QCOMPARE(sending->removeButton()->drawnOpacity(), 0.4);
+
+    // A file still waiting may go while the upload runs; the overall progress follows.
+    const double before = ui.bt->overallProgress();
+    QVERIFY(ui.press(QStringLiteral("Remove later.bin")));
+    QCOMPARE(chipNames(*ui.view()), (QStringList{"big.bin", "last.bin"}));
+    QVERIFY(ui.bt->overallProgress() > before);
+    QVERIFY(ui.advanceUntil([&] { return !ui.bt->isSending(); }, 60, 0.05));
+    QCOMPARE(chipStatuses(*ui.view()), (QStringList{"Done", "Done"}));
+}
+
+void TransferViewTest::selectedPuckMissingFromAFreshScan()
+{
+    TransferWindow ui;
+    ui.open();
+    ui.clock.advance(1);
+    QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
+    ui.dropFiles({ui.file(QStringLiteral("f.bin"), 10)});
+    QVERIFY(ui.press(QStringLiteral("Rescan")));
+    // The rescan emptied the list; the screen still holds the puck picked before it.
+    ui.bt->setSelectedID(ui.onyx->id);
+    TransferView& view = *ui.view();
+    QCOMPARE(uploadButton(view)->accessibleName(), QStringLiteral("UPLOAD"));
+    QVERIFY(uploadButton(view)->isEnabled());
+    QVERIFY(ui.press(QStringLiteral("UPLOAD")));
+    ui.clock.settle();
+    const QString line = QStringLiteral("Selected puck %1 is no longer in scan list").arg(uuidText(ui.onyx->id).left(8));
+    QCOMPARE(view.statusLine()->event()->fullText(), line);
+    QVERIFY(view.statusLine()->event()->isVisible());
+    QVERIFY(!ui.bt->isSending());
+}
+
+void TransferViewTest::hoverLookFollowsTheDrag()
+{
+    TransferWindow ui;
+    ui.open();
+    TransferView& view = *ui.view();
+    QMimeData files;
+    files.setUrls({ui.file(QStringLiteral("h.txt"), 5)});
+    QVERIFY(ui.drag(files, false));
+    QVERIFY(view.isTargeted());
+    QCOMPARE(view.dropBox()->prompt()->text()->text(), QStringLiteral("RELEASE TO ADD"));
+    QCOMPARE(view.dropBox()->prompt()->text()->palette().color(QPalette::WindowText), ZuveTheme::textPrimary());
+    ui.leave();
+    QVERIFY(!view.isTargeted());
+    QCOMPARE(view.dropBox()->prompt()->text()->text(), QStringLiteral("DROP FILES HERE"));
+    QVERIFY(ui.bt->queue().isEmpty());
+
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    QVERIFY(!ui.drag(text, false));
+    QVERIFY(!view.isTargeted());
+}
+
+void TransferViewTest::dropsTakeOnlyLocalFiles_data()
+{
+    QTest::addColumn<QStringList>("dropped"); // names in the temporary folder, or whole URLs
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("queued");
+    QTest::newRow("files in order") << QStringList{"b.txt", "a.txt", "c.txt"} << true << QStringList{"b.txt", "a.txt", "c.txt"};
+    QTest::newRow("the same file twice") << QStringList{"a.txt", "a.txt"} << true << QStringList{"a.txt", "a.txt"};
+    QTest::newRow("a folder is skipped") << QStringList{"a.txt", "folder/", "b.txt"} << true << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("web links are left out") << QStringList{"https://example.invalid/x.txt", "c.txt"} << true << QStringList{"c.txt"};
+    QTest::newRow("only web links") << QStringList{"https://example.invalid/x.txt"} << false << QStringList{};
+}
+
+void TransferViewTest::dropsTakeOnlyLocalFiles()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, taken);
+    TransferWindow ui;
+    ui.open();
+    QList<QUrl> urls;
+    for (const QString& name : dropped) {
+        if (name.contains(u':'))
+            urls << QUrl(name);
+        else if (name.endsWith(u'/') && QDir(ui.dir.path()).mkpath(name))
+            urls << QUrl::fromLocalFile(ui.dir.filePath(name));
+        else
+            urls << ui.file(name, 3);
+    }
+    QSignalSpy queued(ui.bt.get(), &BluetoothManager::queueChanged);
+    QCOMPARE(ui.dropFiles(urls), taken);
+    QCOMPARE(queued.size(), taken ? 1 : 0);
+    QTEST(chipNames(*ui.view()), "queued");
+    QVERIFY(!ui.view()->isTargeted());
+}
+
+void TransferViewTest::everyControlHasAName()
+{
+    TransferWindow ui;
+    ui.open();
+    ui.clock.advance(1);
+    ui.dropFiles({ui.file(QStringLiteral("n.bin"), 1)});
+    for (QAbstractButton* button : ui.view()->findChildren<QAbstractButton*>()) {
+        QVERIFY2(!button->accessibleName().isEmpty(), button->metaObject()->className());
+        QCOMPARE(a11y::find<QAbstractButton>(ui.view(), button->accessibleName()), button);
+    }
+    for (const QString name : {"Rescan", "Zuve Puck Pearl", "Zuve Puck Onyx", "Remove n.bin", "CLEAR", "UPLOAD TO ZUVE PUCK PEARL"})
+        QVERIFY2(a11y::find<QAbstractButton>(ui.view(), name), qPrintable(name));
+}
+
+QTEST_MAIN(TransferViewTest)
+#include "test_transfer_view.moc"
