@@ -36,7 +36,7 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     m_pucks = new PuckList(bt, this);
     column->addWidget(m_pucks);
     m_drop = new DropBox(bt, this);
-    column->addWidget(m_drop);
+    column->addWidget(m_drop, 1); // grows to its greatest height before the space below does
     m_status = new StatusLine(bt, this);
     column->addWidget(m_status);
     m_footer = new TransferFooter(bt, this);

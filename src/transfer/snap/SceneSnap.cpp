@@ -1,0 +1,163 @@
+// zd-snap-scene: draws the whole window, offscreen, with the Transfer or Console section in a
+// scripted state (files dropped, a drag hovering, an upload part-way, failures, a few typed
+// commands) into a PNG. Time is virtual, so the picture is the same on every run.
+#include "console/ConsoleView.h"
+#include "core/VirtualClock.h"
+#include "link/BluetoothManager.h"
+#include "puck/SimCentral.h"
+#include "puck/SimWorld.h"
+#include "shell/ContentView.h"
+#include "shell/ShellState.h"
+#include "shell/theme/Appearance.h"
+#include "shell/theme/FrameClock.h"
+#include "transfer/DropBox.h"
+#include "transfer/TransferView.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+void settle(zd::VirtualClock& clock, double seconds)
+{
+    const int steps = std::max(1, int(seconds * 30));
+    for (int i = 0; i < steps; ++i)
+        clock.advance(seconds / steps);
+    QApplication::processEvents();
+}
+
+template <typename Condition>
+void settleUntil(zd::VirtualClock& clock, Condition done, double limit = 120)
+{
+    for (double waited = 0; waited < limit && !done(); waited += 0.02)
+        clock.advance(0.02);
+    QApplication::processEvents();
+}
+
+// Files with the names and sizes a user might drop.
+QList<QUrl> makeFiles(const QTemporaryDir& dir, const QList<std::pair<QString, qsizetype>>& files)
+{
+    QList<QUrl> urls;
+    for (const auto& [name, size] : files) {
+        QFile out(dir.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray(size, 'z'));
+        urls << QUrl::fromLocalFile(out.fileName());
+    }
+    return urls;
+}
+
+void dragOver(zd::DropBox* box, QMimeData& data)
+{
+    QDragEnterEvent enter(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+}
+
+void drop(zd::DropBox* box, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    dragOver(box, data);
+    QDropEvent dropped(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &dropped);
+}
+
+void typeCommands(zd::ContentView& window, const QStringList& commands)
+{
+    auto* input = window.findChild<zd::ConsoleView*>()->input();
+    for (const QString& command : commands) {
+        QTest::keyClicks(input, command);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zd::applyZuveAppearance();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws the Transfer or Console section of ZireDozever in a scripted state."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("scene"),
+         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed or console"), QStringLiteral("name")},
+        {QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"), QStringLiteral("1280x800")},
+        {QStringLiteral("out"), QStringLiteral("the PNG to write"), QStringLiteral("file"), QStringLiteral("snap.png")},
+    });
+    parser.process(app);
+    const QString scene = parser.value(QStringLiteral("scene"));
+    const QStringList wh = parser.value(QStringLiteral("size")).split(u'x');
+    const QString out = parser.value(QStringLiteral("out"));
+
+    zd::VirtualClock clock;
+    zd::FrameClock frames(clock);
+    zd::sim::SimWorld world(clock);
+    auto& pearl = world.addPuck(QStringLiteral("Zuve Puck Pearl"), -52);
+    world.addPuck(QStringLiteral("Zuve Puck Onyx"), -61);
+    zd::BluetoothManager bt(world.makeCentral(), clock);
+    settle(clock, 1.0);
+
+    zd::ContentView window(bt, clock);
+    window.resize(wh.value(0).toInt(), wh.value(1).toInt());
+    window.show();
+    window.shell().startupDone();
+    settle(clock, 2.0);
+
+    QTemporaryDir dir;
+    if (scene == u"console") {
+        window.shell().setSection(zd::ZuveSection::Console);
+        typeCommands(window, {QStringLiteral("help"), QStringLiteral("status"), QStringLiteral("whoami"),
+                              QStringLiteral("say   Hello   from the desk"), QStringLiteral("Reboot now")});
+        settle(clock, 0.5);
+    } else if (scene.startsWith(u"transfer-")) {
+        window.shell().setSection(zd::ZuveSection::Transfer);
+        settle(clock, 1.2); // the new scan lists the pucks again
+        zd::DropBox* box = window.findChild<zd::TransferView*>()->dropBox();
+        QMimeData hovering;
+        if (scene == u"transfer-hover") {
+            hovering.setUrls(makeFiles(dir, {{QStringLiteral("flight-log.csv"), 4000}}));
+            dragOver(box, hovering);
+        } else if (scene == u"transfer-uploading") {
+            drop(box, makeFiles(dir, {{QStringLiteral("mission-brief.pdf"), 36000},
+                                      {QStringLiteral("zuve_voice_sample_recorded_at_the_desk_2026-11-30.wav"), 54000},
+                                      {QStringLiteral("notes.md"), 1400},
+                                      {QStringLiteral("empty.txt"), 0},
+                                      {QStringLiteral("telemetry-export-week-48.json"), 22000}}));
+            bt.uploadToSelected();
+            settleUntil(clock, [&] { return bt.overallProgress() >= 0.45; });
+        } else if (scene == u"transfer-failed") {
+            const QList<QUrl> urls = makeFiles(dir, {{QStringLiteral("first-try.bin"), 900},
+                                                     {QStringLiteral("report.pdf"), 3000},
+                                                     {QStringLiteral("vanished.txt"), 200},
+                                                     {QStringLiteral("photo.jpg"), 5000}});
+            drop(box, urls);
+            QFile::remove(urls[2].toLocalFile());
+            pearl.puck->faults.acksToDrop = 1; // the first BEGIN goes unanswered
+            bt.uploadToSelected();
+            settleUntil(clock, [&] { return !bt.isSending(); });
+            settle(clock, 1.0);
+        }
+    } else {
+        std::fprintf(stderr, "zd-snap-scene: unknown scene \"%s\"\n", qPrintable(scene));
+        return 2;
+    }
+    const QImage picture = window.grab().toImage();
+    if (picture.isNull() || !picture.save(out)) {
+        std::fprintf(stderr, "zd-snap-scene: nothing written to %s\n", qPrintable(out));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(out));
+    return 0;
+}
