@@ -47,8 +47,14 @@ BluezCentral::BluezCentral(QDBusConnection bus, QObject* parent)
     m_bus.connect(SERVICE, QString(), PROPERTIES_INTERFACE, PROPERTIES_CHANGED, this,
                   SLOT(onPropertiesChanged(QDBusMessage)));
     m_bus.connect(SERVICE, QString(), DEVICE_INTERFACE, DISCONNECTED, this, SLOT(onDeviceDisconnected(QDBusMessage)));
-    connect(&m_bluezWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { load(); });
-    connect(&m_bluezWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { forgetBluez(); });
+    // A new owner of org.bluez (BlueZ restarted, or replaced at once) has a tree of its own.
+    connect(&m_bluezWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                if (!oldOwner.isEmpty())
+                    forgetBluez();
+                if (!newOwner.isEmpty())
+                    load();
+            });
     load();
 }
 
