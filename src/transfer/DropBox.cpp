@@ -23,6 +23,18 @@ constexpr double Corner = 18;
 constexpr double StrokeWidth = 1.4;
 constexpr int MinimumHeight = 200;
 constexpr int MaximumHeight = 360;
+
+// Files are only ever read: a drop is taken as a copy whenever the source allows one, so that no
+// file manager treats it as a move and deletes the originals.
+void takeAsCopy(QDropEvent* event)
+{
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
 } // namespace
 
 DropPromptView::DropPromptView(QWidget* parent) : QWidget(parent)
@@ -92,14 +104,14 @@ void DropBox::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!draggedFiles(*event->mimeData()))
         return event->ignore();
-    event->acceptProposedAction();
+    takeAsCopy(event);
     setTargeted(true);
 }
 
 void DropBox::dragMoveEvent(QDragMoveEvent* event)
 {
     // Each move must be accepted again, or the source shows the drop as refused.
-    event->acceptProposedAction();
+    takeAsCopy(event);
 }
 
 void DropBox::dragLeaveEvent(QDragLeaveEvent*)
@@ -113,7 +125,7 @@ void DropBox::dropEvent(QDropEvent* event)
     const auto files = draggedFiles(*event->mimeData());
     if (!files)
         return event->ignore();
-    event->acceptProposedAction();
+    takeAsCopy(event);
     m_bt.enqueue(*files);
 }
 

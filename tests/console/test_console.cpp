@@ -1,8 +1,6 @@
 // The console: what each typed line adds to the transcript, the 200-line cap, and the view that
 // runs a line on Return, colours it by kind and keeps the newest line in view.
-#include "LinkFixture.h"
-
-#include "A11y.h"
+#include "WindowFixture.h"
 
 #include "console/Console.h"
 #include "console/ConsoleView.h"
@@ -30,6 +28,29 @@ QStringList transcript(const Console& console)
         out << line.kind + u'|' + line.text;
     return out;
 }
+
+// The console's view alone, its input found by its accessible name.
+struct ConsoleScreen {
+    LinkFixture link;
+    std::unique_ptr<FrameClock> frames;
+    std::unique_ptr<ConsoleView> view;
+    QLineEdit* input = nullptr;
+
+    explicit ConsoleScreen(QSize size)
+    {
+        link.start();
+        frames = std::make_unique<FrameClock>(link.clock);
+        view = std::make_unique<ConsoleView>(*link.bt);
+        view->resize(size);
+        view->show();
+        input = a11y::find<QLineEdit>(view.get(), QStringLiteral("Command"));
+    }
+    void type(const QString& line)
+    {
+        QTest::keyClicks(input, line);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+};
 
 QStringList typed(LinkFixture& link, const QStringList& inputs)
 {
@@ -182,23 +203,17 @@ void ConsoleTest::colourOfEachKind()
 
 void ConsoleTest::viewRunsALineOnReturn()
 {
-    LinkFixture link;
-    link.start();
-    FrameClock frames(link.clock);
-    ConsoleView view(*link.bt);
-    view.resize(700, 500);
-    view.show();
-    auto* input = a11y::find<QLineEdit>(&view, QStringLiteral("Command"));
+    ConsoleScreen screen({700, 500});
+    const ConsoleView& view = *screen.view;
+    QLineEdit* input = screen.input;
     QVERIFY(input);
     QCOMPARE(input->placeholderText(), QStringLiteral("type a command…"));
 
-    QTest::keyClicks(input, QStringLiteral("   "));
-    QTest::keyClick(input, Qt::Key_Return);
+    screen.type(QStringLiteral("   "));
     QCOMPARE(view.lineLabels().size(), 1);
     QVERIFY(input->text().isEmpty());
 
-    QTest::keyClicks(input, QStringLiteral("frobnicate <b>x</b>"));
-    QTest::keyClick(input, Qt::Key_Return);
+    screen.type(QStringLiteral("frobnicate <b>x</b>"));
     QVERIFY(input->text().isEmpty());
     const QList<QLabel*> labels = view.lineLabels();
     QCOMPARE(labels.size(), 3);
@@ -208,27 +223,20 @@ void ConsoleTest::viewRunsALineOnReturn()
     QCOMPARE(labels[2]->palette().color(QPalette::WindowText), Zuve::danger());
     QCOMPARE(labels[0]->palette().color(QPalette::WindowText), Zuve::cyan());
 
-    QTest::keyClicks(input, QStringLiteral("clear"));
-    QTest::keyClick(input, Qt::Key_Return);
+    screen.type(QStringLiteral("clear"));
     QVERIFY(view.lineLabels().isEmpty());
-    QTest::keyClicks(input, QStringLiteral("whoami"));
-    QTest::keyClick(input, Qt::Key_Return);
+    screen.type(QStringLiteral("whoami"));
     QCOMPARE(view.lineLabels().size(), 2);
     QCOMPARE(view.lineLabels()[1]->palette().color(QPalette::WindowText), Zuve::ember());
 }
 
 void ConsoleTest::viewKeepsTheNewestLineInView()
 {
-    LinkFixture link;
-    link.start();
-    FrameClock frames(link.clock);
-    ConsoleView view(*link.bt);
-    view.resize(700, 400);
-    view.show();
+    ConsoleScreen screen({700, 400});
+    const ConsoleView& view = *screen.view;
     QScrollBar* bar = view.transcript()->verticalScrollBar();
     for (int i = 1; i <= 120; ++i) {
-        view.input()->setText(QStringLiteral("say line %1").arg(i));
-        QTest::keyClick(view.input(), Qt::Key_Return);
+        screen.type(QStringLiteral("say line %1").arg(i));
         QCoreApplication::processEvents(); // the transcript lays its new line out
         QCOMPARE(bar->value(), bar->maximum());
     }
@@ -242,26 +250,18 @@ void ConsoleTest::viewKeepsTheNewestLineInView()
 
 void ConsoleTest::choosingTheSectionAgainStartsAFreshConsole()
 {
-    LinkFixture link;
-    link.start();
-    FrameClock frames(link.clock);
-    ContentView window(*link.bt, link.clock);
-    window.resize(1280, 800);
-    window.show();
-    window.shell().startupDone();
-    link.clock.advance(1.7);
-
-    auto open = [&](const QString& section) { QTest::mouseClick(a11y::find<QWidget>(&window, section), Qt::LeftButton); };
-    open(QStringLiteral("Console"));
+    WindowFixture ui;
+    QWidget& window = *ui.window;
+    ui.open(QStringLiteral("Console"));
     auto* input = a11y::find<QLineEdit>(&window, QStringLiteral("Command"));
     QVERIFY(input);
     QTest::keyClicks(input, QStringLiteral("help"));
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(window.findChild<ConsoleView*>()->lineLabels().size(), 3);
 
-    open(QStringLiteral("Updates"));
+    ui.open(QStringLiteral("Updates"));
     QVERIFY(!window.findChild<ConsoleView*>());
-    open(QStringLiteral("Console"));
+    ui.open(QStringLiteral("Console"));
     auto* again = window.findChild<ConsoleView*>();
     QVERIFY(again);
     QCOMPARE(transcript(again->console()), QStringList{Initial});

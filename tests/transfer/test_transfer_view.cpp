@@ -1,7 +1,7 @@
 // The Transfer screen driven as a user drives it, offscreen: picking a puck, dropping files,
 // uploading with the button or Ctrl+Return, and what every part shows along the way.
 #include "StdoutCapture.h"
-#include "TransferWindow.h"
+#include "WindowFixture.h"
 
 #include "link/GattIds.h"
 #include "shell/theme/ZuveStatusDot.h"
@@ -63,26 +63,26 @@ private slots:
 
 void TransferViewTest::showingTheScreenStartsAScanEveryTime()
 {
-    TransferWindow ui;
+    WindowFixture ui;
     ui.bt->select(ui.bt->devices().first());
     ui.bt->connectSelected();
     QVERIFY(ui.advanceUntil([&] { return ui.bt->state().is(Kind::Connected); }));
     StdoutCapture out;
-    ui.open();
+    ui.openTransfer();
     QVERIFY(ui.view());
     QVERIFY(ui.bt->state().is(Kind::Scanning));
     QVERIFY(ui.bt->devices().isEmpty());
     ui.press(QStringLiteral("Updates"));
     ui.bt->stopScan();
-    ui.open();
+    ui.openTransfer();
     QVERIFY(ui.bt->state().is(Kind::Scanning));
     QCOMPARE(out.lines().filter(QStringLiteral("[BT] Scanning (")).size(), 2);
 }
 
 void TransferViewTest::puckListFollowsTheScan()
 {
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     PuckList* list = ui.view()->puckList();
     QVERIFY(list->emptyHint()->isVisible());
     QVERIFY(a11y::find<QLabel>(ui.window.get(), QStringLiteral("No pucks visible. Toggle Transfer Mode on the puck's settings watchface.")));
@@ -120,8 +120,8 @@ void TransferViewTest::puckListFollowsTheScan()
 
 void TransferViewTest::dropQueueUploadWithTheShortcut()
 {
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     TransferView& view = *ui.view();
     QSignalSpy queued(ui.bt.get(), &BluetoothManager::queueChanged);
     QVERIFY(ui.dropFiles({ui.file(QStringLiteral("c-first.bin"), 2000), ui.file(QStringLiteral("a-second.bin"), 0),
@@ -167,8 +167,8 @@ void TransferViewTest::dropQueueUploadWithTheShortcut()
 
 void TransferViewTest::refusedBeginShowsOnItsChip()
 {
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     ui.clock.advance(1);
     ui.pearl->puck->faults.rejectBegin = QStringLiteral("storage full");
     ui.dropFiles({ui.file(QStringLiteral("one.bin"), 300)});
@@ -182,8 +182,8 @@ void TransferViewTest::refusedBeginShowsOnItsChip()
 
 void TransferViewTest::finishedQueueDisablesUploadAndClearEmptiesIt()
 {
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     ui.clock.advance(1);
     ui.onyx->puck->faults.rejectBegin = QStringLiteral("nope");
     QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
@@ -203,8 +203,8 @@ void TransferViewTest::finishedQueueDisablesUploadAndClearEmptiesIt()
 
 void TransferViewTest::chipsOfSendingFilesCannotBeRemoved()
 {
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     ui.clock.advance(1);
     ui.dropFiles({ui.file(QStringLiteral("big.bin"), 5000), ui.file(QStringLiteral("later.bin"), 100),
                   ui.file(QStringLiteral("last.bin"), 100)});
@@ -225,8 +225,8 @@ void TransferViewTest::chipsOfSendingFilesCannotBeRemoved()
 
 void TransferViewTest::selectedPuckMissingFromAFreshScan()
 {
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     ui.clock.advance(1);
     QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
     ui.dropFiles({ui.file(QStringLiteral("f.bin"), 10)});
@@ -246,8 +246,8 @@ void TransferViewTest::selectedPuckMissingFromAFreshScan()
 
 void TransferViewTest::hoverLookFollowsTheDrag()
 {
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     TransferView& view = *ui.view();
     QMimeData files;
     files.setUrls({ui.file(QStringLiteral("h.txt"), 5)});
@@ -282,8 +282,8 @@ void TransferViewTest::dropsTakeOnlyLocalFiles()
 {
     QFETCH(QStringList, dropped);
     QFETCH(bool, taken);
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     QList<QUrl> urls;
     for (const QString& name : dropped) {
         if (name.contains(u':'))
@@ -296,14 +296,16 @@ void TransferViewTest::dropsTakeOnlyLocalFiles()
     QSignalSpy queued(ui.bt.get(), &BluetoothManager::queueChanged);
     QCOMPARE(ui.dropFiles(urls), taken);
     QCOMPARE(queued.size(), taken ? 1 : 0);
+    if (taken)
+        QCOMPARE(ui.taken, Qt::CopyAction); // never a move: the originals stay where they are
     QTEST(chipNames(*ui.view()), "queued");
     QVERIFY(!ui.view()->isTargeted());
 }
 
 void TransferViewTest::everyControlHasAName()
 {
-    TransferWindow ui;
-    ui.open();
+    WindowFixture ui;
+    ui.openTransfer();
     ui.clock.advance(1);
     ui.dropFiles({ui.file(QStringLiteral("n.bin"), 1)});
     for (QAbstractButton* button : ui.view()->findChildren<QAbstractButton*>()) {

@@ -14,16 +14,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The whole window over two simulated pucks, on the Transfer screen, chosen from the sidebar as a
-// user would; files to drop are made in a temporary folder.
-struct TransferWindow : LinkFixture {
+// The whole window over two simulated pucks, past the start-up screen; sections are chosen from
+// the sidebar as a user would, and files to drop are made in a temporary folder.
+struct WindowFixture : LinkFixture {
     QTemporaryDir dir;
     zd::sim::SimDevice* pearl = nullptr;
     zd::sim::SimDevice* onyx = nullptr;
     std::unique_ptr<zd::FrameClock> frames;
     std::unique_ptr<zd::ContentView> window;
 
-    TransferWindow()
+    WindowFixture()
     {
         pearl = &world.addPuck(QStringLiteral("Zuve Puck Pearl"), -50);
         onyx = &world.addPuck(QStringLiteral("Zuve Puck Onyx"), -65);
@@ -37,7 +37,7 @@ struct TransferWindow : LinkFixture {
         window->shell().startupDone();
         clock.advance(1.7);
     }
-    ~TransferWindow()
+    ~WindowFixture()
     {
         window.reset();
         frames.reset();
@@ -53,7 +53,8 @@ struct TransferWindow : LinkFixture {
         return true;
     }
     zd::TransferView* view() const { return window->findChild<zd::TransferView*>(); }
-    void open() { press(QStringLiteral("Transfer")); }
+    void open(const QString& section) { press(section); }
+    void openTransfer() { open(QStringLiteral("Transfer")); }
 
     QUrl file(const QString& name, qsizetype size)
     {
@@ -63,21 +64,25 @@ struct TransferWindow : LinkFixture {
         return QUrl::fromLocalFile(out.fileName());
     }
 
-    // A drag of `data` entering the drop box and, unless `leave`, dropped there; tells whether the
-    // box took the drag.
+    // A drag of `data` entering the drop box and, when `drop`, dropped there; tells whether the box
+    // took the drag. A file manager offers to move, copy or link; the action taken is kept.
+    Qt::DropAction taken = Qt::IgnoreAction;
     bool drag(QMimeData& data, bool drop = true)
     {
+        constexpr Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction | Qt::LinkAction;
         zd::DropBox* box = view()->dropBox();
         const QPoint at = box->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box, &enter);
         if (!enter.isAccepted())
             return false;
-        QDragMoveEvent move(at + QPoint(5, 5), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at + QPoint(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box, &move);
+        taken = move.dropAction();
         if (drop) {
-            QDropEvent dropped(at + QPoint(5, 5), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent dropped(at + QPoint(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(box, &dropped);
+            taken = dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
         }
         return true;
     }
