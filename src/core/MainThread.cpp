@@ -45,6 +45,12 @@ public:
         return !m_steps.empty();
     }
 
+    void drop(QObject* context)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_steps, [context](const Step& step) { return step.hasContext && step.context == context; });
+    }
+
     void addManualDriver(int delta)
     {
         const std::lock_guard lock(m_mutex);
@@ -112,6 +118,11 @@ void runLater(QObject* context, std::function<void()> step)
 void runLater(std::function<void()> step)
 {
     steps().push(nullptr, std::move(step));
+}
+
+void dropPendingSteps(QObject* context)
+{
+    steps().drop(context);
 }
 
 void runPendingSteps()

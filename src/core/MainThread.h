@@ -16,6 +16,10 @@ namespace zd {
 void runLater(QObject* context, std::function<void()> step);
 void runLater(std::function<void()> step);
 
+// Forgets every waiting step of `context`: for an object that is being destroyed and must not be
+// called again, although it is not gone yet.
+void dropPendingSteps(QObject* context);
+
 // Runs every step that is waiting, including the steps those steps hand in, until none is left.
 // Used where time is virtual: nothing else would run them.
 void runPendingSteps();

@@ -15,6 +15,14 @@ BluetoothManager::BluetoothManager(std::unique_ptr<Central> central, Clock& cloc
 BluetoothManager::~BluetoothManager()
 {
     m_central->setDelegate(nullptr);
+    // An upload still running would otherwise stay suspended for ever. Release every wait it may
+    // be in and let it unwind now: it sees the manager gone and touches nothing more. The
+    // manager's own deferred steps (log updates, callback work) are dropped first: their
+    // observers may be gone already.
+    m_alive.reset();
+    stopSending();
+    dropPendingSteps(this);
+    runPendingSteps();
 }
 
 void BluetoothManager::setState(LinkState state)

@@ -225,6 +225,9 @@ private:
     };
     std::optional<SendTask> m_sendTask;
 
+    // Flows that outlive the manager see this expire and end without touching it again.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
     std::optional<Waiter<LinkResult>> m_pendingAck;
     std::optional<Waiter<LinkResult>> m_pendingDataWriteAck;
     QList<Waiter<Done>> m_woRWaiters;

@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace zd {
 
@@ -149,14 +148,16 @@ void BluetoothManager::uploadToSelected()
 QCoro::Task<> BluetoothManager::runUploadTask(ZuveDevice device, StopSource stop)
 {
     // The task starts in a step of its own, after the tap that started it has been handled.
+    const std::weak_ptr<bool> alive = m_alive;
     Waiter<Done> start;
     start.resume({});
     co_await start;
+    if (alive.expired())
+        co_return;
 
-    QPointer<BluetoothManager> self(this);
     auto flow = runUploadFlow(device, stop);
     co_await flow;
-    if (!self)
+    if (alive.expired())
         co_return;
     runLater(this, [this, stop] {
         // A stopped upload may end after a new one began: it must not clear the new one's handle.
@@ -174,6 +175,7 @@ bool BluetoothManager::linkReady() const
 
 QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop)
 {
+    const std::weak_ptr<bool> alive = m_alive;
     if (!m_state.is(LinkState::Kind::Connected)) {
         stopScan();
         setState(LinkState::connecting(device));
@@ -194,6 +196,8 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
             }
             auto poll = m_clock.sleep(CONNECT_POLL, stop, this);
             co_await poll;
+            if (alive.expired())
+                co_return;
             if (stop.stopRequested()) {
                 // Stopped while connecting: give up the attempt now rather than after 12 s, and
                 // leave the files as they were; a disconnect that stopped us already took over.
@@ -223,9 +227,13 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
     log(QStringLiteral("Beginning send loop (%1 files)").arg(toSend));
     auto loop = runSendLoop(stop);
     co_await loop;
+    if (alive.expired())
+        co_return;
 
     auto pause = m_clock.sleep(PAUSE_BEFORE_DISCONNECT, stop, this);
     co_await pause;
+    if (alive.expired())
+        co_return;
     if (m_peripheral) {
         log(QStringLiteral("Disconnecting after upload"));
         m_central->cancelPeripheralConnection(*m_peripheral);
@@ -234,6 +242,7 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
 
 QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
 {
+    const std::weak_ptr<bool> alive = m_alive;
     setIsSending(true);
     // The files queued now; files queued later wait for the next upload.
     QStringList ids;
@@ -266,6 +275,8 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
 
         auto beginAck = writeControlWithAck(begin, peripheral, ctrl, BEGIN_ACK_TIMEOUT);
         const LinkResult begun = co_await beginAck;
+        if (alive.expired())
+            co_return;
         if (!begun.ok()) {
             setFileStatus(id, TransferStatus::failed(QStringLiteral("BEGIN: ") + begun.error().description));
             continue;
@@ -273,6 +284,8 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
 
         auto stream = streamFile(id, peripheral, data, stop);
         const LinkResult streamed = co_await stream;
+        if (alive.expired())
+            co_return;
         if (!streamed.ok()) {
             if (streamed.error().isCancellation()) {
                 setFileStatus(id, TransferStatus::failed(QStringLiteral("Cancelled")));
@@ -286,6 +299,8 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
         auto endAck = writeControlWithAck({{QStringLiteral("cmd"), QStringLiteral("END")}, {QStringLiteral("id"), id}},
                                           peripheral, ctrl, END_ACK_TIMEOUT);
         const LinkResult ended = co_await endAck;
+        if (alive.expired())
+            co_return;
         if (ended.ok()) {
             updateFile(id, [](QueuedFile& f) {
                 f.sentBytes = f.size;
@@ -297,6 +312,8 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
         recomputeOverallProgress();
         auto pause = m_clock.sleep(PAUSE_BETWEEN_FILES, stop, this);
         co_await pause;
+        if (alive.expired())
+            co_return;
     }
 
     runLater(this, [this] {
@@ -308,6 +325,7 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
 QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, PeripheralId peripheral, GattCharacteristic dataChar,
                                                      StopSource stop)
 {
+    const std::weak_ptr<bool> alive = m_alive;
     const QueuedFile* queued = queuedFile(id);
     if (!queued)
         co_return LinkResult::failure(LinkError::platform(QStringLiteral("File removed from the queue")));
@@ -326,6 +344,8 @@ QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, PeripheralId pe
         }
         auto written = writeDataChunk(peripheral, dataChar, chunk);
         const LinkResult report = co_await written;
+        if (alive.expired())
+            co_return LinkResult::failure(LinkError::cancelled());
         if (!report.ok())
             co_return report;
         updateFile(id, [&chunk](QueuedFile& f) { f.sentBytes = std::min(f.size, f.sentBytes + chunk.size()); });

@@ -351,6 +351,36 @@ private slots:
         QCOMPARE(link.bt->overallProgress(), 1.0);
     }
 
+    // The manager going away mid-upload (the application quitting) must end the flow cleanly: the
+    // sanitizer build fails this test on any use of the dead manager or a coroutine left behind.
+    void managerDestroyedInTheMiddleOfAnUpload_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("waiting for the link") << "connecting";
+        QTest::newRow("streaming") << "streaming";
+        QTest::newRow("chunk never reported") << "silent";
+        QTest::newRow("pause before disconnecting") << "closing";
+    }
+    void managerDestroyedInTheMiddleOfAnUpload()
+    {
+        QFETCH(QString, stage);
+        UploadFixture link;
+        link.puck().faults.ignoreConnection = stage == QLatin1String("connecting");
+        link.puck().faults.neverReportWrites = stage == QLatin1String("silent");
+        link.bt->enqueue({link.file(QStringLiteral("a"), pattern(2000, 'a'))});
+        link.bt->uploadToSelected();
+        if (stage == QLatin1String("closing"))
+            QVERIFY(link.advanceUntil([&] { return !link.bt->isSending(); }));
+        else if (stage != QLatin1String("connecting"))
+            QVERIFY(link.advanceUntil([&] { return link.bt->queue()[0].status.is(Status::Kind::Sending); }));
+        else
+            link.clock.advance(1);
+        link.central = nullptr;
+        link.bt.reset();
+        link.clock.advance(15); // whatever was scheduled finds nothing to act on
+        QCOMPARE(link.puck().receivedFiles().value(0).accepted, stage == QLatin1String("closing"));
+    }
+
     // A stopped upload that is still unwinding when a new one starts must not take the new one's
     // handle with it: otherwise the new upload could neither be stopped nor guarded against taps.
     void newUploadStartedWhileAStoppedOneUnwinds()

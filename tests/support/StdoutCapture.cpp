@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <string>
 
 StdoutCapture::StdoutCapture()
 {
@@ -26,12 +29,14 @@ QStringList StdoutCapture::lines() const
     std::fflush(stdout);
     QByteArray all;
     char buffer[4096];
-    const long end = std::ftell(m_file);
-    std::rewind(m_file);
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+    // Read through a descriptor of our own: moving the shared file position back and forth would
+    // make later output overwrite what was already written.
+    const int reader = ::open(("/proc/self/fd/" + std::to_string(::fileno(m_file))).c_str(), O_RDONLY);
+    ssize_t n = 0;
+    while (reader >= 0 && (n = ::read(reader, buffer, sizeof buffer)) > 0)
         all.append(buffer, qsizetype(n));
-    std::fseek(m_file, end, SEEK_SET);
+    if (reader >= 0)
+        ::close(reader);
     QStringList lines = QString::fromUtf8(all).split(QLatin1Char('\n'));
     lines.removeLast(); // the text after the last newline is not a complete line
     return lines;
