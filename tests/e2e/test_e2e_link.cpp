@@ -1,6 +1,7 @@
 // The whole link, end to end: BluetoothManager over the real BlueZ central, talking D-Bus to
 // simulated pucks that zuve-puck-sim serves on a private bus. Checks what a user of the program
 // would see: the event log, the list of pucks, the link's state, uploads, telemetry and backups.
+#include "PrivateHomeMain.h"
 #include "BluezRig.h"
 #include "StdoutCapture.h"
 
@@ -446,15 +447,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // Backups go to the documents folder: give the tests a home of their own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    QCoreApplication app(argc, argv);
-    EndToEndLinkTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZD_TEST_MAIN_WITH_PRIVATE_HOME(EndToEndLinkTest)
 
 #include "test_e2e_link.moc"

@@ -1,5 +1,6 @@
 // The inbound channels: telemetry decoding, chat replies, reply audio clips and backups, against
 // hand-made notifications and against the simulated puck.
+#include "PrivateHomeMain.h"
 #include "LinkFixture.h"
 #include "StdoutCapture.h"
 
@@ -330,15 +331,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // Backups go to the documents folder: give the tests a home of their own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    QCoreApplication app(argc, argv);
-    LinkInboundTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZD_TEST_MAIN_WITH_PRIVATE_HOME(LinkInboundTest)
 
 #include "test_link_inbound.moc"
