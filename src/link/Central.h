@@ -26,7 +26,7 @@ enum class AdapterState : int {
     PoweredOn = 5,
 };
 
-// Characteristic property bits, numbered as the Bluetooth Core specification numbers them.
+// Characteristic property bits, numbered as the Bluetooth core standard numbers them.
 namespace CharacteristicProperty {
 inline constexpr quint32 Broadcast = 0x01;
 inline constexpr quint32 Read = 0x02;

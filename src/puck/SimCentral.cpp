@@ -131,7 +131,7 @@ void SimCentral::reportDisconnected(const PeripheralId& peripheral, std::optiona
 std::optional<QString> SimCentral::peripheralName(const PeripheralId& peripheral) const
 {
     const SimDevice* device = m_world.device(peripheral);
-    return device ? device->spec.peripheralName : std::nullopt;
+    return device ? device->advertising.peripheralName : std::nullopt;
 }
 
 void SimCentral::discoverServices(const PeripheralId& peripheral, const QList<QUuid>& services)

@@ -16,21 +16,21 @@ SimWorld::~SimWorld()
 
 SimDevice& SimWorld::addPuck(const QString& name, int rssi)
 {
-    SimDeviceSpec spec;
-    spec.localName = name;
-    spec.peripheralName = name;
-    spec.serviceUuids = {ZUVE_SERVICE_UUID};
-    spec.rssi = rssi;
-    return addDevice(std::move(spec), true);
+    SimAdvertising advertising;
+    advertising.localName = name;
+    advertising.peripheralName = name;
+    advertising.serviceUuids = {ZUVE_SERVICE_UUID};
+    advertising.rssi = rssi;
+    return addDevice(std::move(advertising), true);
 }
 
-SimDevice& SimWorld::addDevice(SimDeviceSpec spec, bool isPuck)
+SimDevice& SimWorld::addDevice(SimAdvertising advertising, bool isPuck)
 {
     auto device = std::make_unique<SimDevice>();
     // Stable from run to run, so that logs and pictures of a scripted scene do not change.
     static const QUuid simulatedDevices{"5A1D0C3E-9B7F-4E21-8D5C-2F60A9B4C7E1"};
     device->id = QUuid::createUuidV5(simulatedDevices, QStringLiteral("device-%1").arg(m_devices.size() + 1));
-    device->spec = std::move(spec);
+    device->advertising = std::move(advertising);
     if (isPuck)
         device->puck = std::make_unique<SimPuck>(m_clock);
     m_devices.push_back(std::move(device));
@@ -102,18 +102,18 @@ void SimWorld::advertiseRound(quint64 generation)
     for (auto& device : m_devices) {
         if (device->connected)
             continue; // a connected peripheral stops advertising
-        m_central->reportAdvertisement({device->id, device->spec.peripheralName, device->spec.localName,
-                                        device->spec.serviceUuids, device->spec.overflowServiceUuids,
-                                        device->spec.solicitedServiceUuids, nextRssi(device->spec)});
+        m_central->reportAdvertisement({device->id, device->advertising.peripheralName, device->advertising.localName,
+                                        device->advertising.serviceUuids, device->advertising.overflowServiceUuids,
+                                        device->advertising.solicitedServiceUuids, nextRssi(device->advertising)});
     }
     m_clock.after(advertisingInterval, this, [this, generation] { advertiseRound(generation); });
 }
 
-int SimWorld::nextRssi(const SimDeviceSpec& spec)
+int SimWorld::nextRssi(const SimAdvertising& advertising)
 {
-    if (spec.rssiJitter <= 0)
-        return spec.rssi;
-    return spec.rssi + m_random.bounded(-spec.rssiJitter, spec.rssiJitter + 1);
+    if (advertising.rssiJitter <= 0)
+        return advertising.rssi;
+    return advertising.rssi + m_random.bounded(-advertising.rssiJitter, advertising.rssiJitter + 1);
 }
 
 } // namespace zd::sim

@@ -20,7 +20,7 @@ namespace zd::sim {
 class SimCentral;
 
 // How a nearby device advertises itself.
-struct SimDeviceSpec {
+struct SimAdvertising {
     std::optional<QString> localName;      // carried in the advertisement
     std::optional<QString> peripheralName; // the name the central knows it by (GAP name)
     QList<QUuid> serviceUuids;
@@ -33,7 +33,7 @@ struct SimDeviceSpec {
 // One device within radio range: a puck (with its firmware) or some other advertiser.
 struct SimDevice {
     PeripheralId id;
-    SimDeviceSpec spec;
+    SimAdvertising advertising;
     std::unique_ptr<SimPuck> puck; // none for a device that is not a puck
     bool connected = false;
     bool connecting = false;
@@ -52,9 +52,9 @@ public:
     double advertisingInterval = 0.25;
     double latency = 0.01;
 
-    // A puck that advertises its name and its service; change its spec or faults as needed.
+    // A puck that advertises its name and its service; change how it advertises, or its faults, as needed.
     SimDevice& addPuck(const QString& name, int rssi);
-    SimDevice& addDevice(SimDeviceSpec spec, bool isPuck);
+    SimDevice& addDevice(SimAdvertising advertising, bool isPuck);
     SimDevice* device(const PeripheralId& id);
     SimPuck& puck(const PeripheralId& id);
 
@@ -74,7 +74,7 @@ private:
 
     void startAdvertising();
     void advertiseRound(quint64 generation);
-    int nextRssi(const SimDeviceSpec& spec);
+    int nextRssi(const SimAdvertising& advertising);
 
     Clock& m_clock;
     AdapterState m_adapterState = AdapterState::PoweredOn;

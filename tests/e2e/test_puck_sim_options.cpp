@@ -19,10 +19,10 @@ QString summary(const SimConfig& config)
     for (const NearbyDevice& device : config.devices)
         parts << QStringLiteral("%1 %2 '%3' services=%4 jitter=%5")
                      .arg(device.isPuck ? QStringLiteral("puck") : QStringLiteral("device"))
-                     .arg(device.spec.rssi)
-                     .arg(device.spec.localName.value_or(QStringLiteral("(none)")))
-                     .arg(device.spec.serviceUuids.size())
-                     .arg(device.spec.rssiJitter);
+                     .arg(device.advertising.rssi)
+                     .arg(device.advertising.localName.value_or(QStringLiteral("(none)")))
+                     .arg(device.advertising.serviceUuids.size())
+                     .arg(device.advertising.rssiJitter);
     const sim::PuckFaults& f = config.faults;
     if (f.rejectBegin)
         parts << QStringLiteral("rejectBegin=") + *f.rejectBegin;

@@ -21,15 +21,15 @@ QStringList names(const QList<ZuveDevice>& devices)
     return out;
 }
 
-sim::SimDeviceSpec steady(const QString& name, int rssi)
+sim::SimAdvertising steady(const QString& name, int rssi)
 {
-    sim::SimDeviceSpec spec;
-    spec.localName = name;
-    spec.peripheralName = name;
-    spec.serviceUuids = {ZUVE_SERVICE_UUID};
-    spec.rssi = rssi;
-    spec.rssiJitter = 0;
-    return spec;
+    sim::SimAdvertising advertising;
+    advertising.localName = name;
+    advertising.peripheralName = name;
+    advertising.serviceUuids = {ZUVE_SERVICE_UUID};
+    advertising.rssi = rssi;
+    advertising.rssiJitter = 0;
+    return advertising;
 }
 
 } // namespace
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(link.bt->selectedID(), std::optional<QUuid>(far.id));
         QVERIFY(link.bt->state().is(Kind::Scanning));
 
-        far.spec.rssi = -40;
+        far.advertising.rssi = -40;
         link.clock.advance(0.25);
         QCOMPARE(names(link.bt->devices()), (QStringList{"Zuve Puck Far -40", "Zuve Puck Mid -55"}));
         QCOMPARE(link.bt->selectedID(), std::optional<QUuid>(far.id));
@@ -150,15 +150,15 @@ private slots:
         auto& late = link.world.addDevice(steady(QStringLiteral("Zuve Puck Late"), -55), true);
         link.clock.advance(1);
         QCOMPARE(names(link.bt->devices()), (QStringList{"Zuve Puck Far -40", "Zuve Puck Mid -55", "Zuve Puck Late -55"}));
-        mid.spec.rssi = -80;
+        mid.advertising.rssi = -80;
         link.clock.advance(0.25);
-        mid.spec.rssi = -55;
+        mid.advertising.rssi = -55;
         link.clock.advance(0.25);
         QCOMPARE(names(link.bt->devices()), (QStringList{"Zuve Puck Far -40", "Zuve Puck Late -55", "Zuve Puck Mid -55"}));
         QCOMPARE(link.bt->selectedID(), std::optional<QUuid>(far.id)); // a stronger puck never takes over
 
         // Renamed between advertisements: replaced, not appended, and not logged again.
-        late.spec.localName = QStringLiteral("Zuve Puck Renamed");
+        late.advertising.localName = QStringLiteral("Zuve Puck Renamed");
         link.clock.advance(0.25);
         QCOMPARE(link.bt->devices().size(), 3);
         QVERIFY(names(link.bt->devices()).contains("Zuve Puck Renamed -55"));

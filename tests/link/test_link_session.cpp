@@ -17,8 +17,8 @@ private slots:
     {
         LinkFixture link;
         link.world.setAdapterState(AdapterState::PoweredOff);
-        auto spec = [](std::optional<QString> name, QList<QUuid> services, int rssi) {
-            sim::SimDeviceSpec s;
+        auto advertiser = [](std::optional<QString> name, QList<QUuid> services, int rssi) {
+            sim::SimAdvertising s;
             s.localName = name;
             s.peripheralName = name;
             s.serviceUuids = std::move(services);
@@ -26,9 +26,9 @@ private slots:
             s.rssiJitter = 0;
             return s;
         };
-        link.world.addDevice(spec(QStringLiteral("WH-1000XM5"), {QUuid("0000110B-0000-1000-8000-00805F9B34FB")}, -38), false);
-        auto& den = link.world.addDevice(spec(QStringLiteral("Zuve Puck Den"), {}, -61), true);
-        auto& nameless = link.world.addDevice(spec(std::nullopt, {ZUVE_SERVICE_UUID}, -47), true);
+        link.world.addDevice(advertiser(QStringLiteral("WH-1000XM5"), {QUuid("0000110B-0000-1000-8000-00805F9B34FB")}, -38), false);
+        auto& den = link.world.addDevice(advertiser(QStringLiteral("Zuve Puck Den"), {}, -61), true);
+        auto& nameless = link.world.addDevice(advertiser(std::nullopt, {ZUVE_SERVICE_UUID}, -47), true);
         nameless.puck->faults.rejectBegin = QStringLiteral("storage full");
 
         StdoutCapture out;

@@ -62,15 +62,15 @@ bool addDevice(SimConfig& config, const QString& text, bool isPuck)
     int rssi = 0;
     if (!toInteger(text.left(colon), rssi, true) || rssi < -127 || rssi > 20)
         return false;
-    sim::SimDeviceSpec spec;
-    spec.rssi = rssi;
+    sim::SimAdvertising advertising;
+    advertising.rssi = rssi;
     if (colon >= 0) {
-        spec.localName = text.mid(colon + 1);
-        spec.peripheralName = spec.localName;
+        advertising.localName = text.mid(colon + 1);
+        advertising.peripheralName = advertising.localName;
     }
     if (isPuck)
-        spec.serviceUuids = {ZUVE_SERVICE_UUID};
-    config.devices.append({spec, isPuck});
+        advertising.serviceUuids = {ZUVE_SERVICE_UUID};
+    config.devices.append({advertising, isPuck});
     return true;
 }
 
@@ -205,7 +205,7 @@ std::variant<SimConfig, QString> parseSimConfig(const QStringList& arguments)
             return QStringLiteral("--%1: cannot use \"%2\"").arg(name, value);
     }
     for (NearbyDevice& device : config.devices)
-        device.spec.rssiJitter = rssiJitter;
+        device.advertising.rssiJitter = rssiJitter;
     return config;
 }
 

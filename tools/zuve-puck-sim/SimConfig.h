@@ -15,7 +15,7 @@ namespace zd::pucksim {
 
 // One device within range of the stand-in adapter.
 struct NearbyDevice {
-    sim::SimDeviceSpec spec;
+    sim::SimAdvertising advertising;
     bool isPuck = false;
 };
 

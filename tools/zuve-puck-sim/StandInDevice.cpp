@@ -78,11 +78,11 @@ void StandInDevice::heard(int rssi, bool coarse)
         return; // a connected peripheral stops advertising
     const QVariant signal = QVariant::fromValue<qint16>(qint16(rssi));
     if (!published()) {
-        const sim::SimDeviceSpec& spec = m_nearby.spec;
+        const sim::SimAdvertising& advertising = m_nearby.advertising;
         QVariantMap device{
             {QStringLiteral("Address"), m_address},
             {QStringLiteral("AddressType"), QStringLiteral("random")},
-            {QStringLiteral("Alias"), spec.localName.value_or(QString(m_address).replace(QLatin1Char(':'), QLatin1Char('-')))},
+            {QStringLiteral("Alias"), advertising.localName.value_or(QString(m_address).replace(QLatin1Char(':'), QLatin1Char('-')))},
             {QStringLiteral("Adapter"), QVariant::fromValue(QDBusObjectPath(m_adapterPath))},
             {QStringLiteral("Paired"), false},
             {QStringLiteral("Bonded"), false},
@@ -91,11 +91,11 @@ void StandInDevice::heard(int rssi, bool coarse)
             {QStringLiteral("LegacyPairing"), false},
             {QStringLiteral("Connected"), false},
             {QStringLiteral("ServicesResolved"), false},
-            {QStringLiteral("UUIDs"), uuidTexts(spec.serviceUuids + spec.overflowServiceUuids)},
+            {QStringLiteral("UUIDs"), uuidTexts(advertising.serviceUuids + advertising.overflowServiceUuids)},
             {QStringLiteral("RSSI"), signal},
         };
-        if (spec.localName)
-            device.insert(QStringLiteral("Name"), *spec.localName);
+        if (advertising.localName)
+            device.insert(QStringLiteral("Name"), *advertising.localName);
         m_tree.addObject(m_path, {{DEVICE_INTERFACE, device}});
         return;
     }

@@ -33,8 +33,8 @@ public:
     const QString& path() const { return m_path; }
     bool published() const { return m_tree.exists(m_path); }
     bool connected() const { return m_connected; }
-    int rssi() const { return m_nearby.spec.rssi; }
-    int rssiJitter() const { return m_nearby.spec.rssiJitter; }
+    int rssi() const { return m_nearby.advertising.rssi; }
+    int rssiJitter() const { return m_nearby.advertising.rssiJitter; }
 
     // The adapter heard an advertisement: the object appears with the first one; later ones
     // change RSSI (by at least 8 dBm when `coarse`, as BlueZ reports without an RSSI filter).

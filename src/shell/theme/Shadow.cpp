@@ -37,21 +37,21 @@ void boxBlur(std::vector<float>& a, int w, int h, int r)
     }
 }
 
-QString keyOf(QSize size, const ShadowSpec& s)
+QString keyOf(QSize size, const ShadowStyle& s)
 {
     return QStringLiteral("%1x%2/%3/%4/%5").arg(size.width()).arg(size.height()).arg(s.colour.rgba()).arg(s.radius).arg(s.corner);
 }
 
 } // namespace
 
-const QImage& shadowImage(QSize size, const ShadowSpec& spec)
+const QImage& shadowImage(QSize size, const ShadowStyle& style)
 {
     static QCache<QString, QImage> cache(64);
-    const QString key = keyOf(size, spec);
+    const QString key = keyOf(size, style);
     if (QImage* hit = cache.object(key))
         return *hit;
 
-    const int margin = int(std::ceil(spec.radius * 2));
+    const int margin = int(std::ceil(style.radius * 2));
     const int w = size.width() + 2 * margin;
     const int h = size.height() + 2 * margin;
     QImage mask(w, h, QImage::Format_Grayscale8);
@@ -61,18 +61,18 @@ const QImage& shadowImage(QSize size, const ShadowSpec& spec)
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(margin, margin, size.width(), size.height()), spec.corner, spec.corner);
+        p.drawRoundedRect(QRectF(margin, margin, size.width(), size.height()), style.corner, style.corner);
     }
     std::vector<float> alpha(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             alpha[size_t(y) * w + x] = mask.constScanLine(y)[x] / 255.0f;
     // The platform's shadow radius is about twice the blur's standard deviation.
-    boxBlur(alpha, w, h, int(std::lround(spec.radius * 0.5)));
+    boxBlur(alpha, w, h, int(std::lround(style.radius * 0.5)));
 
     auto* image = new QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-    const float a0 = spec.colour.alphaF();
-    const QRgb rgb = spec.colour.rgb();
+    const float a0 = style.colour.alphaF();
+    const QRgb rgb = style.colour.rgb();
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -84,15 +84,15 @@ const QImage& shadowImage(QSize size, const ShadowSpec& spec)
     return *image;
 }
 
-void paintShadow(QPainter& painter, const QRectF& rect, const ShadowSpec& spec)
+void paintShadow(QPainter& painter, const QRectF& rect, const ShadowStyle& style)
 {
-    const QImage& image = shadowImage(rect.size().toSize(), spec);
-    const double margin = std::ceil(spec.radius * 2);
-    painter.drawImage(rect.topLeft() + spec.offset - QPointF(margin, margin), image);
+    const QImage& image = shadowImage(rect.size().toSize(), style);
+    const double margin = std::ceil(style.radius * 2);
+    painter.drawImage(rect.topLeft() + style.offset - QPointF(margin, margin), image);
 }
 
-ShadowBehind::ShadowBehind(QWidget* target, ShadowSpec spec)
-    : QWidget(target->parentWidget()), m_target(target), m_spec(std::move(spec))
+ShadowBehind::ShadowBehind(QWidget* target, ShadowStyle style)
+    : QWidget(target->parentWidget()), m_target(target), m_style(std::move(style))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -101,9 +101,9 @@ ShadowBehind::ShadowBehind(QWidget* target, ShadowSpec spec)
     follow();
 }
 
-void ShadowBehind::setSpec(ShadowSpec spec)
+void ShadowBehind::setStyle(ShadowStyle style)
 {
-    m_spec = std::move(spec);
+    m_style = std::move(style);
     follow();
     update();
 }
@@ -136,7 +136,7 @@ void ShadowBehind::follow()
         hide();
         return;
     }
-    const int margin = int(std::ceil(m_spec.radius * 2 + std::max(std::abs(m_spec.offset.x()), std::abs(m_spec.offset.y()))));
+    const int margin = int(std::ceil(m_style.radius * 2 + std::max(std::abs(m_style.offset.x()), std::abs(m_style.offset.y()))));
     setGeometry(m_target->geometry().adjusted(-margin, -margin, margin, margin));
     const bool hiddenOnPurpose = m_target->isHidden() && m_target->testAttribute(Qt::WA_WState_ExplicitShowHide);
     setVisible(parentWidget() && !hiddenOnPurpose);
@@ -150,7 +150,7 @@ void ShadowBehind::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const QRectF targetRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size());
-    paintShadow(painter, targetRect, m_spec);
+    paintShadow(painter, targetRect, m_style);
 }
 
 } // namespace zd

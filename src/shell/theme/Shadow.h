@@ -11,7 +11,7 @@ namespace zd {
 
 // A soft shadow as the platform draws one: the shape's silhouette in `colour`, blurred by
 // `radius`, moved by `offset`.
-struct ShadowSpec {
+struct ShadowStyle {
     QColor colour;
     double radius = 0;
     QPointF offset;
@@ -19,11 +19,11 @@ struct ShadowSpec {
 };
 
 // The blurred silhouette of a rounded rectangle of `size`, with a margin of 2 × radius on every
-// side; made once per size and spec, then reused.
-const QImage& shadowImage(QSize size, const ShadowSpec& spec);
+// side; made once per size and style, then reused.
+const QImage& shadowImage(QSize size, const ShadowStyle& style);
 
 // Paints the shadow of a rounded rectangle at `rect`.
-void paintShadow(QPainter& painter, const QRectF& rect, const ShadowSpec& spec);
+void paintShadow(QPainter& painter, const QRectF& rect, const ShadowStyle& style);
 
 // Puts a shadow under `target`: a sibling widget just below it in the stacking order that follows
 // its geometry and visibility and paints the cached shadow, so the shadow may spill outside the
@@ -31,9 +31,9 @@ void paintShadow(QPainter& painter, const QRectF& rect, const ShadowSpec& spec);
 class ShadowBehind : public QWidget {
     Q_OBJECT
 public:
-    ShadowBehind(QWidget* target, ShadowSpec spec);
+    ShadowBehind(QWidget* target, ShadowStyle style);
 
-    void setSpec(ShadowSpec spec);
+    void setStyle(ShadowStyle style);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,7 +43,7 @@ private:
     void follow();
 
     QPointer<QWidget> m_target;
-    ShadowSpec m_spec;
+    ShadowStyle m_style;
 };
 
 } // namespace zd

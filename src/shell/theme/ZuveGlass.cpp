@@ -13,12 +13,12 @@ namespace zd {
 namespace {
 constexpr double TileCorner = 14;
 
-ShadowSpec glassShadow(double corner)
+ShadowStyle glassShadow(double corner)
 {
     return {rgb(0, 0, 0, 0.45), 18, {0, 8}, corner};
 }
 
-ShadowSpec tileShadow(const QColor& accent)
+ShadowStyle tileShadow(const QColor& accent)
 {
     return {withOpacity(accent, 0.14), 16, {0, 0}, TileCorner};
 }
