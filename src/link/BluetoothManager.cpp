@@ -57,14 +57,20 @@ void BluetoothManager::log(const QString& message)
     runLater(this, [this, message] { setLastEvent(message); });
 }
 
-std::optional<QString> BluetoothManager::selectedDeviceName() const
+std::optional<ZuveDevice> BluetoothManager::selectedDevice() const
 {
     if (!m_selectedID)
         return std::nullopt;
     for (const ZuveDevice& device : m_devices)
         if (device.id == *m_selectedID)
-            return device.name;
+            return device;
     return std::nullopt;
+}
+
+std::optional<QString> BluetoothManager::selectedDeviceName() const
+{
+    const std::optional<ZuveDevice> device = selectedDevice();
+    return device ? std::optional<QString>(device->name) : std::nullopt;
 }
 
 bool BluetoothManager::isRecentlyConnected() const

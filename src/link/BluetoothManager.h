@@ -68,6 +68,8 @@ public:
     const std::optional<QDateTime>& lastConnectedAt() const { return m_lastConnectedAt; }
 
     // Derived from the published state and the clock.
+    // The entry of `devices` that `selectedID` names, if the puck is still listed.
+    std::optional<ZuveDevice> selectedDevice() const;
     std::optional<QString> selectedDeviceName() const;
     bool isRecentlyConnected() const;
     std::optional<QString> lastSeenText() const;

@@ -50,13 +50,12 @@ void BluetoothManager::select(const ZuveDevice& device)
 
 void BluetoothManager::connectSelected()
 {
-    const auto found = std::find_if(m_devices.cbegin(), m_devices.cend(),
-                                    [this](const ZuveDevice& d) { return m_selectedID && d.id == *m_selectedID; });
-    if (found == m_devices.cend()) {
+    const std::optional<ZuveDevice> selected = selectedDevice();
+    if (!selected) {
         log(QStringLiteral("No device selected"));
         return;
     }
-    const ZuveDevice device = *found;
+    const ZuveDevice device = *selected;
     stopScan();
     setState(LinkState::connecting(device));
     m_peripheral = device.peripheral;

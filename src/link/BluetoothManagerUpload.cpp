@@ -131,13 +131,12 @@ void BluetoothManager::uploadToSelected()
         log(QStringLiteral("No puck selected — pick a row first"));
         return;
     }
-    const auto found = std::find_if(m_devices.cbegin(), m_devices.cend(),
-                                    [this](const ZuveDevice& d) { return d.id == *m_selectedID; });
-    if (found == m_devices.cend()) {
+    const std::optional<ZuveDevice> selected = selectedDevice();
+    if (!selected) {
         log(QStringLiteral("Selected puck %1 is no longer in scan list").arg(shortId(*m_selectedID)));
         return;
     }
-    const ZuveDevice device = *found;
+    const ZuveDevice device = *selected;
     log(QStringLiteral("Starting upload flow → %1 (%2)").arg(device.name, shortId(device.id)));
     setIsSending(true);
     const SendTask task;
