@@ -1,8 +1,8 @@
 // The animated background: median time to draw one full frame with the cached renderer and with
 // the cell-by-cell reference, at two window sizes, on one thread. Given a folder, it also writes
 // both pictures of one frame there, to compare by eye.
-#include "shell/theme/BackgroundRenderer.h"
-#include "shell/theme/BackgroundScene.h"
+#include "kit/BackgroundRenderer.h"
+#include "kit/BackgroundScene.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

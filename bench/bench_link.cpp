@@ -7,8 +7,8 @@
 #include "link/BluetoothManager.h"
 #include "link/FileDigest.h"
 #include "link/TelemetryDecoding.h"
-#include "puck/SimCentral.h"
-#include "puck/SimWorld.h"
+#include "sim/SimCentral.h"
+#include "sim/SimWorld.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

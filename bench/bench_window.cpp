@@ -2,11 +2,11 @@
 // 1280 × 800, as the frame clock would repaint it.
 #include "core/VirtualClock.h"
 #include "link/BluetoothManager.h"
-#include "puck/SimCentral.h"
-#include "puck/SimWorld.h"
+#include "sim/SimCentral.h"
+#include "sim/SimWorld.h"
 #include "shell/ContentView.h"
-#include "shell/theme/Appearance.h"
-#include "shell/theme/FrameClock.h"
+#include "kit/Appearance.h"
+#include "kit/FrameClock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

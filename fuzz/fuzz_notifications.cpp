@@ -5,8 +5,8 @@
 #include "link/BluetoothManager.h"
 #include "link/BackupSpool.h"
 #include "link/GattIds.h"
-#include "puck/SimCentral.h"
-#include "puck/SimWorld.h"
+#include "sim/SimCentral.h"
+#include "sim/SimWorld.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "Console.h"
 
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveGlass.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveGlass.h"
+#include "kit/ZuveTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

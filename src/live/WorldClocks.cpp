@@ -3,8 +3,8 @@
 #include "DotTime.h"
 
 #include "core/Clock.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,9 +4,9 @@
 #include "MainLayout.h"
 
 #include "link/BluetoothManager.h"
-#include "shell/theme/Easing.h"
-#include "shell/theme/FrameClock.h"
-#include "shell/theme/ZuveBackground.h"
+#include "kit/Easing.h"
+#include "kit/FrameClock.h"
+#include "kit/ZuveBackground.h"
 #include "startup/StartupScreens.h"
 #include "voice/VoiceControls.h"
 #include "voice/VoiceManager.h"

@@ -1,7 +1,7 @@
 #include "LinkStatus.h"
 
 #include "link/BluetoothManager.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/ZuveTheme.h"
 
 namespace zd {
 

@@ -5,9 +5,9 @@
 #include "console/ConsoleView.h"
 #include "transfer/TransferView.h"
 
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveGlass.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveGlass.h"
+#include "kit/ZuveTheme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -6,13 +6,13 @@
 #include "SidebarRow.h"
 
 #include "link/BluetoothManager.h"
-#include "shell/theme/Material.h"
-#include "shell/theme/Resources.h"
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveDivider.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveStatusDot.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/Material.h"
+#include "kit/Resources.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveDivider.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveStatusDot.h"
+#include "kit/ZuveTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

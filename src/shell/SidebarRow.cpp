@@ -1,8 +1,8 @@
 #include "SidebarRow.h"
 
-#include "shell/theme/Icons.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/Icons.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,8 +3,8 @@
 
 #include "core/Clock.h"
 #include "link/BluetoothManager.h"
-#include "shell/theme/FrameClock.h"
-#include "shell/theme/Appearance.h"
+#include "kit/FrameClock.h"
+#include "kit/Appearance.h"
 
 #include <QApplication>
 

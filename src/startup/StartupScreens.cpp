@@ -1,11 +1,11 @@
 #include "StartupScreens.h"
 
 #include "link/BluetoothManager.h"
-#include "shell/theme/CapsuleButton.h"
-#include "shell/theme/FrameClock.h"
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/CapsuleButton.h"
+#include "kit/FrameClock.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveTheme.h"
 
 #include <QLabel>
 #include <QShowEvent>

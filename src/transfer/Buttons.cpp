@@ -1,7 +1,7 @@
 #include "Buttons.h"
 
-#include "shell/theme/Icons.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/Icons.h"
+#include "kit/ZuveTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ChipLook.h"
 
-#include "shell/theme/ZuveTheme.h"
+#include "kit/ZuveTheme.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include "FilesGrid.h"
 
 #include "link/BluetoothManager.h"
-#include "shell/theme/Icons.h"
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/Icons.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveTheme.h"
 
 #include <QDropEvent>
 #include <QGraphicsDropShadowEffect>

@@ -1,6 +1,6 @@
 #include "DropLook.h"
 
-#include "shell/theme/ZuveTheme.h"
+#include "kit/ZuveTheme.h"
 
 #include <QMimeData>
 

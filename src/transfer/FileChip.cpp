@@ -6,10 +6,10 @@
 #include "ProgressLine.h"
 #include "TransferDerived.h"
 
-#include "shell/theme/Icons.h"
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/Icons.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

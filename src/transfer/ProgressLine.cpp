@@ -1,6 +1,6 @@
 #include "ProgressLine.h"
 
-#include "shell/theme/ZuveTheme.h"
+#include "kit/ZuveTheme.h"
 
 #include <QPainter>
 

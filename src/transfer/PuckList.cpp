@@ -5,11 +5,11 @@
 #include "TransferDerived.h"
 
 #include "link/BluetoothManager.h"
-#include "shell/theme/Icons.h"
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveStatusDot.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/Icons.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveStatusDot.h"
+#include "kit/ZuveTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/theme/ZuveGlass.h"
+#include "kit/ZuveGlass.h"
 
 #include <QList>
 

@@ -4,10 +4,10 @@
 #include "TransferDerived.h"
 
 #include "link/BluetoothManager.h"
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveStatusDot.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveStatusDot.h"
+#include "kit/ZuveTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

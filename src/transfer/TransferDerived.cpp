@@ -2,7 +2,7 @@
 
 #include "link/BluetoothManager.h"
 #include "link/GattIds.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/ZuveTheme.h"
 
 #include <array>
 #include <cmath>

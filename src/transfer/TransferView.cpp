@@ -7,8 +7,8 @@
 #include "TransferFooter.h"
 
 #include "link/BluetoothManager.h"
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveTheme.h"
 
 #include <QLabel>
 #include <QShortcut>

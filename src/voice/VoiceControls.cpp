@@ -2,12 +2,12 @@
 
 #include "VoiceManager.h"
 
-#include "shell/theme/CapsuleButton.h"
-#include "shell/theme/Material.h"
-#include "shell/theme/Shadow.h"
-#include "shell/theme/TextStyles.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/CapsuleButton.h"
+#include "kit/Material.h"
+#include "kit/Shadow.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

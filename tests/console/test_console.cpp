@@ -6,8 +6,8 @@
 #include "console/ConsoleView.h"
 #include "shell/ContentView.h"
 #include "shell/ShellState.h"
-#include "shell/theme/FrameClock.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/FrameClock.h"
+#include "kit/ZuveTheme.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "core/VirtualClock.h"
 #include "live/DotTime.h"
 #include "live/WorldClocks.h"
-#include "shell/theme/FrameClock.h"
+#include "kit/FrameClock.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The animated background: the sweep, the comet's schedule, the map band and the land mask's
 // layout, which cells the beam lights, and the fast renderer against the cell-by-cell reference.
-#include "shell/theme/BackgroundRenderer.h"
-#include "shell/theme/BackgroundScene.h"
-#include "shell/theme/WorldMap.h"
+#include "kit/BackgroundRenderer.h"
+#include "kit/BackgroundScene.h"
+#include "kit/WorldMap.h"
 
 #include <QImage>
 #include <QPainter>

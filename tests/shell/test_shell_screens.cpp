@@ -8,8 +8,8 @@
 #include "shell/ShellState.h"
 #include "shell/Sidebar.h"
 #include "shell/SidebarRow.h"
-#include "shell/theme/FrameClock.h"
-#include "shell/theme/ZuveBackground.h"
+#include "kit/FrameClock.h"
+#include "kit/ZuveBackground.h"
 #include "voice/VoiceManager.h"
 
 #include <QAbstractButton>

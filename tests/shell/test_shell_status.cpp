@@ -7,10 +7,10 @@
 #include "shell/HeaderBar.h"
 #include "shell/LinkStatus.h"
 #include "shell/Sidebar.h"
-#include "shell/theme/FrameClock.h"
-#include "shell/theme/ZuveFonts.h"
-#include "shell/theme/ZuveStatusDot.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/FrameClock.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveStatusDot.h"
+#include "kit/ZuveTheme.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

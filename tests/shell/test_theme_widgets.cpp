@@ -1,12 +1,12 @@
 // The shared widgets: the tick ring's ticks, the corner marks, the status dot's breathing, and
 // the frame clock that repaints time-driven widgets only while they are on screen.
 #include "core/VirtualClock.h"
-#include "shell/theme/CornerTicks.h"
-#include "shell/theme/FrameClock.h"
-#include "shell/theme/Icons.h"
-#include "shell/theme/ZuveStatusDot.h"
-#include "shell/theme/ZuveTheme.h"
-#include "shell/theme/ZuveTickRing.h"
+#include "kit/CornerTicks.h"
+#include "kit/FrameClock.h"
+#include "kit/Icons.h"
+#include "kit/ZuveStatusDot.h"
+#include "kit/ZuveTheme.h"
+#include "kit/ZuveTickRing.h"
 
 #include <QImage>
 #include <QPainter>

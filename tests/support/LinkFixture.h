@@ -2,8 +2,8 @@
 
 #include "core/VirtualClock.h"
 #include "link/BluetoothManager.h"
-#include "puck/SimCentral.h"
-#include "puck/SimWorld.h"
+#include "sim/SimCentral.h"
+#include "sim/SimWorld.h"
 
 #include <qcoro/qcorotask.h>
 

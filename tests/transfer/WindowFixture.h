@@ -5,7 +5,7 @@
 
 #include "shell/ContentView.h"
 #include "shell/ShellState.h"
-#include "shell/theme/FrameClock.h"
+#include "kit/FrameClock.h"
 #include "transfer/DropBox.h"
 #include "transfer/TransferView.h"
 

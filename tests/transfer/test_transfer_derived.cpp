@@ -7,7 +7,7 @@
 #include "transfer/TransferDerived.h"
 
 #include "link/GattIds.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/ZuveTheme.h"
 
 #include <QMimeData>
 #include <QTest>

@@ -4,8 +4,8 @@
 #include "WindowFixture.h"
 
 #include "link/GattIds.h"
-#include "shell/theme/ZuveStatusDot.h"
-#include "shell/theme/ZuveTheme.h"
+#include "kit/ZuveStatusDot.h"
+#include "kit/ZuveTheme.h"
 #include "transfer/Buttons.h"
 #include "transfer/ElidedLabel.h"
 #include "transfer/FileChip.h"

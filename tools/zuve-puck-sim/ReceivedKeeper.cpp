@@ -2,7 +2,7 @@
 
 #include "SimLog.h"
 
-#include "puck/SimPuck.h"
+#include "sim/SimPuck.h"
 
 #include <QCryptographicHash>
 #include <QDir>

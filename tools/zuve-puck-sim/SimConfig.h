@@ -1,7 +1,7 @@
 #pragma once
 
-#include "puck/PuckFaults.h"
-#include "puck/SimWorld.h"
+#include "sim/PuckFaults.h"
+#include "sim/SimWorld.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "SimConfig.h"
 
 #include "link/Central.h"
-#include "puck/SimPuck.h"
+#include "sim/SimPuck.h"
 
 #include <QDBusMessage>
 #include <QHash>

@@ -3,14 +3,14 @@
 // after the screen came up.
 #include "core/VirtualClock.h"
 #include "link/BluetoothManager.h"
-#include "puck/SimCentral.h"
-#include "puck/SimWorld.h"
+#include "sim/SimCentral.h"
+#include "sim/SimWorld.h"
 #include "shell/ContentView.h"
 #include "shell/HeaderBar.h"
-#include "shell/theme/BackgroundRenderer.h"
-#include "shell/theme/BackgroundScene.h"
-#include "shell/theme/FrameClock.h"
-#include "shell/theme/Appearance.h"
+#include "kit/BackgroundRenderer.h"
+#include "kit/BackgroundScene.h"
+#include "kit/FrameClock.h"
+#include "kit/Appearance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
