@@ -23,6 +23,33 @@ namespace {
 
 constexpr int ROUNDS = 3;
 
+// A 1 ms timer on the main thread that keeps the longest gap between its ticks: any gap beyond
+// the 1 ms is time the main thread could not run.
+class TickGapMeter {
+public:
+    TickGapMeter()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_elapsed.nsecsElapsed();
+            m_longestGapMs = std::max(m_longestGapMs, double(now - m_lastTickNs) / 1e6);
+            m_lastTickNs = now;
+        });
+        m_tick.start();
+        m_elapsed.start();
+    }
+
+    double longestGapMs() const { return m_longestGapMs; }
+    double seconds() const { return double(m_elapsed.nsecsElapsed()) / 1e9; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_elapsed;
+    qint64 m_lastTickNs = 0;
+    double m_longestGapMs = 0;
+};
+
 struct HashRun {
     double seconds = 0;
     double longestTickGapMs = 0;
@@ -30,33 +57,32 @@ struct HashRun {
     QString sha256;
 };
 
-// The main thread does nothing but tick while the file is hashed, so any gap beyond the timer's
-// 1 ms is time the hasher took from it.
+// The main thread does nothing but tick (and take progress reports) while the file is hashed.
 HashRun hashThroughHasher(FileHasher& hasher, const QString& path)
 {
     HashRun run;
     QEventLoop loop;
-    QElapsedTimer elapsed;
-    qint64 lastTickNs = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const qint64 now = elapsed.nsecsElapsed();
-        run.longestTickGapMs = std::max(run.longestTickGapMs, double(now - lastTickNs) / 1e6);
-        lastTickNs = now;
-    });
     QObject::connect(&hasher, &FileHasher::progressed, &loop, [&run] { ++run.progressReports; });
     QObject::connect(&hasher, &FileHasher::hashed, &loop, [&](const FileHash& result) {
         run.sha256 = result.succeeded() ? result.sha256 : result.failure;
         loop.quit();
     });
-    tick.start();
-    elapsed.start();
+    const TickGapMeter meter;
     hasher.hash(QStringLiteral("bench"), path);
     loop.exec();
-    run.seconds = double(elapsed.nsecsElapsed()) / 1e9;
+    run.seconds = meter.seconds();
+    run.longestTickGapMs = meter.longestGapMs();
     return run;
+}
+
+// The same timer with nothing else to do: what the machine's load alone costs the main thread.
+double idleLongestTickGapMs(double seconds)
+{
+    QEventLoop loop;
+    const TickGapMeter meter;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    return meter.longestGapMs();
 }
 
 struct ToolRun {
@@ -130,8 +156,10 @@ int main(int argc, char* argv[])
         progressReportsPerSecond = std::max(progressReportsPerSecond, double(run.progressReports) / run.seconds);
     }
     QFile::remove(path);
+    const double idleStallMs = idleLongestTickGapMs(bench::median(ours));
 
     bench::report("hash_gui_stall_max", longestStallMs, "ms");
+    bench::report("idle_gui_stall_max", idleStallMs, "ms");
     bench::report("hash_rate", megabytes / bench::median(ours), "MB/s");
     bench::report("openssl_dgst_rate", megabytes / bench::median(tool), "MB/s");
     bench::report("hash_vs_openssl", bench::median(tool) / bench::median(ours), "x");
