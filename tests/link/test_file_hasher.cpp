@@ -158,6 +158,17 @@ struct HasherRig {
         return path;
     }
 
+    // "first" (4 blocks, the worker held after its first block), then "second" (2 blocks) and
+    // "third" waiting behind it.
+    bool handInThreeHoldingTheFirst()
+    {
+        script.holdAt(QStringLiteral("first"), BLOCK);
+        hash(QStringLiteral("first"), patterned(4 * BLOCK, 1));
+        hash(QStringLiteral("second"), patterned(2 * BLOCK, 2));
+        hash(QStringLiteral("third"), "abc");
+        return script.waitUntilHeld();
+    }
+
     bool waitForResults(int count)
     {
         while (hashedSpy.count() < count)
@@ -304,7 +315,6 @@ private slots:
         QTest::addColumn<QStringList>("delivered");
         QTest::addColumn<int>("firstBlocks");
         QTest::addColumn<int>("secondBlocks");
-        // "first" is held after its first block while "second" waits behind it.
         QTest::newRow("the file being read") << QStringLiteral("first")
                                              << QStringList{QStringLiteral("second"), QStringLiteral("third")} << 1 << 2;
         QTest::newRow("a file waiting its turn") << QStringLiteral("second")
@@ -318,12 +328,7 @@ private slots:
         QFETCH(int, firstBlocks);
         QFETCH(int, secondBlocks);
         HasherRig rig;
-        rig.script.holdAt(QStringLiteral("first"), BLOCK);
-        rig.hash(QStringLiteral("first"), patterned(4 * BLOCK, 1));
-        rig.hash(QStringLiteral("second"), patterned(2 * BLOCK, 2));
-        rig.hash(QStringLiteral("third"), "abc");
-
-        QVERIFY(rig.script.waitUntilHeld());
+        QVERIFY(rig.handInThreeHoldingTheFirst());
         QVERIFY(rig.hasher->cancel(cancelled));
         QVERIFY(!rig.hasher->isHashing(cancelled));
         QVERIFY(!rig.hasher->cancel(cancelled));
@@ -338,12 +343,7 @@ private slots:
     void cancelAllStopsTheReadingDropsTheRestAndTakesNewFiles()
     {
         HasherRig rig;
-        rig.script.holdAt(QStringLiteral("first"), BLOCK);
-        rig.hash(QStringLiteral("first"), patterned(4 * BLOCK, 1));
-        rig.hash(QStringLiteral("second"), patterned(2 * BLOCK, 2));
-        rig.hash(QStringLiteral("third"), "abc");
-
-        QVERIFY(rig.script.waitUntilHeld());
+        QVERIFY(rig.handInThreeHoldingTheFirst());
         rig.hasher->cancelAll();
         for (const char* id : {"first", "second", "third"})
             QVERIFY(!rig.hasher->isHashing(QString::fromLatin1(id)));
@@ -447,12 +447,7 @@ private slots:
         QObject receiver;
         connect(rig.hasher.get(), &FileHasher::hashed, &receiver, [&delivered] { ++delivered; });
         connect(rig.hasher.get(), &FileHasher::progressed, &receiver, [&delivered] { ++delivered; });
-        rig.script.holdAt(QStringLiteral("first"), BLOCK);
-        rig.hash(QStringLiteral("first"), patterned(64 * BLOCK, 1));
-        rig.hash(QStringLiteral("second"), patterned(2 * BLOCK, 2));
-        rig.hash(QStringLiteral("third"), "abc");
-
-        QVERIFY(rig.script.waitUntilHeld());
+        QVERIFY(rig.handInThreeHoldingTheFirst());
         rig.script.resume();
         rig.hasher.reset();
         const int blocksAtDestruction = rig.script.blocks();
