@@ -1,7 +1,9 @@
 // The whole upload path over real D-Bus: 1 MiB through BluetoothManager and BluezCentral to
 // zuve-puck-sim answering at once (--latency 0), on a private bus. Next to it, measured in the
 // same run on the same bus, the floor any write with response pays: one bare method call and its
-// reply between two processes. Whatever a chunk costs above that floor is ours.
+// reply between two processes. Whatever a chunk costs above that floor is ours. Both are medians
+// (of chunks, of calls), so that other programs busy on the machine blur them as little as they
+// can; the mean per chunk, everything included, is printed as well.
 //   bench_e2e_upload [--upload-kib N] [--rounds N] [--floor-calls N]
 #include "BenchSupport.h"
 #include "BluezRig.h"
@@ -99,35 +101,40 @@ double floorMs(const QString& service, int count)
     return bench::median(trips);
 }
 
-// One upload of `path` from a fresh link: milliseconds per chunk while streaming, measured from
-// the first chunk's report to the last one's, so that connecting, BEGIN and END stay out.
-std::optional<double> uploadOnce(const QString& path, qint64 size)
+struct UploadTimes {
+    double medianMs = 0; // the typical chunk: robust against the moments other programs take the CPU
+    double meanMs = 0;   // everything included
+};
+
+// One upload of `path` from a fresh link, timed from one chunk's report to the next, so that
+// connecting, BEGIN and END stay out.
+std::optional<UploadTimes> uploadOnce(const QString& path, qint64 size)
 {
     SystemClock clock;
     BluetoothManager bt(std::make_unique<BluezCentral>(), clock);
     if (!runUntil(bt, [&] { return !bt.devices().isEmpty(); }, 20000, &BluetoothManager::devicesChanged))
         return std::nullopt;
     bt.enqueue({QUrl::fromLocalFile(path)});
-    double first = 0, last = 0;
-    qint64 firstBytes = 0;
+    std::vector<double> reported; // when each chunk's report had been handled
+    reported.reserve(size_t(size / 180 + 2));
+    qint64 lastSent = 0;
     const QMetaObject::Connection progress = QObject::connect(&bt, &BluetoothManager::queueChanged, &bt, [&] {
         const qint64 sent = bt.queue().value(0).sentBytes;
-        if (sent > 0 && first == 0) {
-            first = bench::wallSeconds();
-            firstBytes = sent;
-        }
-        if (sent == size && last == 0)
-            last = bench::wallSeconds();
+        if (sent > lastSent && sent <= size && bt.queue().value(0).status.is(TransferStatus::Kind::Sending))
+            reported.push_back(bench::wallSeconds());
+        lastSent = sent;
     });
     bt.uploadToSelected();
     const bool done = runUntil(
         bt, [&] { return !bt.isSending() && bt.state() == LinkState::idle(); }, 600000, &BluetoothManager::isSendingChanged,
         &BluetoothManager::stateChanged);
     QObject::disconnect(progress);
-    if (!done || !bt.queue().value(0).status.is(TransferStatus::Kind::Done) || last == 0)
+    if (!done || !bt.queue().value(0).status.is(TransferStatus::Kind::Done) || reported.size() < 2)
         return std::nullopt;
-    const qint64 chunks = (size - firstBytes + 179) / 180;
-    return (last - first) * 1000.0 / double(chunks);
+    std::vector<double> intervals;
+    for (size_t i = 1; i < reported.size(); ++i)
+        intervals.push_back((reported[i] - reported[i - 1]) * 1000.0);
+    return UploadTimes{bench::median(intervals), (reported.back() - reported.front()) * 1000.0 / double(intervals.size())};
 }
 
 } // namespace
@@ -169,19 +176,21 @@ int main(int argc, char* argv[])
 
     const int rounds = std::max(1, options.value(QStringLiteral("rounds")).toInt());
     const int floorCalls = std::max(1, options.value(QStringLiteral("floor-calls")).toInt());
-    std::vector<double> perChunk, floor;
+    std::vector<double> perChunk, perChunkMean, floor;
     for (int round = 0; round < rounds; ++round) {
         floor.push_back(floorMs(answererName, floorCalls));
-        const std::optional<double> ms = uploadOnce(path, size);
-        if (!ms) {
+        const std::optional<UploadTimes> times = uploadOnce(path, size);
+        if (!times) {
             std::fprintf(stderr, "the upload did not complete\n");
             return 1;
         }
-        perChunk.push_back(*ms);
+        perChunk.push_back(times->medianMs);
+        perChunkMean.push_back(times->meanMs);
     }
     const double chunk = bench::median(perChunk);
     const double bare = bench::median(floor);
     bench::report("e2e_upload_per_chunk", chunk, "ms");
+    bench::report("e2e_upload_per_chunk_mean", bench::median(perChunkMean), "ms");
     bench::report("dbus_roundtrip_floor", bare, "ms");
     bench::report("e2e_chunk_vs_floor", chunk / bare, "x");
     return 0;
