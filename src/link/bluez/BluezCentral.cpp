@@ -88,8 +88,10 @@ void BluezCentral::whenAnswered(const QDBusPendingCall& call, Handler handler)
     // Parented to the central: a reply that arrives after it is gone finds nobody to call.
     auto* watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [handler = std::move(handler)](QDBusPendingCallWatcher* answered) mutable {
-                answered->deleteLater();
+            [this, handler = std::move(handler)](QDBusPendingCallWatcher* answered) mutable {
+                // Gone in the central's next step rather than through deleteLater: a reply to a
+                // chunk then wakes the event loop once (for the report), not twice.
+                runLater(this, [answered] { delete answered; });
                 handler(static_cast<const QDBusPendingCall&>(*answered));
             });
 }
