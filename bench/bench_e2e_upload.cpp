@@ -3,7 +3,8 @@
 // same run on the same bus, the floor any write with response pays: one bare method call and its
 // reply between two processes. Whatever a chunk costs above that floor is ours. Both are medians
 // (of chunks, of calls), so that other programs busy on the machine blur them as little as they
-// can; the mean per chunk, everything included, is printed as well.
+// can; the mean per chunk, everything included, is printed as well, and the CPU time this process
+// spends per chunk and per bare call, which other programs hardly change.
 //   bench_e2e_upload [--upload-kib N] [--rounds N] [--floor-calls N]
 #include "BenchSupport.h"
 #include "BluezRig.h"
@@ -73,8 +74,9 @@ bool runUntil(BluetoothManager& bt, Done done, int timeoutMs, Signals... trigger
 }
 
 // Sequential calls, each sent when the previous reply arrived, as the upload sends its chunks:
-// the median of `count` round trips, in milliseconds.
-double floorMs(const QString& service, int count)
+// the median of `count` round trips, in milliseconds, and this process's CPU time per call, in
+// microseconds.
+std::pair<double, double> floorMs(const QString& service, int count)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     QDBusMessage call = QDBusMessage::createMethodCall(service, ECHO_PATH, ECHO_INTERFACE, QStringLiteral("Take"));
@@ -96,14 +98,16 @@ double floorMs(const QString& service, int count)
             next();
         });
     };
+    const double cpu = bench::cpuSeconds();
     next();
     loop.exec();
-    return bench::median(trips);
+    return {bench::median(trips), (bench::cpuSeconds() - cpu) * 1e6 / count};
 }
 
 struct UploadTimes {
     double medianMs = 0; // the typical chunk: robust against the moments other programs take the CPU
     double meanMs = 0;   // everything included
+    double cpuUs = 0;    // this process's CPU time (all its threads) per chunk: what the program spends
 };
 
 // One upload of `path` from a fresh link, timed from one chunk's report to the next, so that
@@ -117,11 +121,14 @@ std::optional<UploadTimes> uploadOnce(const QString& path, qint64 size)
     bt.enqueue({QUrl::fromLocalFile(path)});
     std::vector<double> reported; // when each chunk's report had been handled
     reported.reserve(size_t(size / 180 + 2));
+    double firstCpu = 0, lastCpu = 0;
     qint64 lastSent = 0;
     const QMetaObject::Connection progress = QObject::connect(&bt, &BluetoothManager::queueChanged, &bt, [&] {
         const qint64 sent = bt.queue().value(0).sentBytes;
-        if (sent > lastSent && sent <= size && bt.queue().value(0).status.is(TransferStatus::Kind::Sending))
+        if (sent > lastSent && sent <= size && bt.queue().value(0).status.is(TransferStatus::Kind::Sending)) {
             reported.push_back(bench::wallSeconds());
+            (reported.size() == 1 ? firstCpu : lastCpu) = bench::cpuSeconds();
+        }
         lastSent = sent;
     });
     bt.uploadToSelected();
@@ -134,7 +141,9 @@ std::optional<UploadTimes> uploadOnce(const QString& path, qint64 size)
     std::vector<double> intervals;
     for (size_t i = 1; i < reported.size(); ++i)
         intervals.push_back((reported[i] - reported[i - 1]) * 1000.0);
-    return UploadTimes{bench::median(intervals), (reported.back() - reported.front()) * 1000.0 / double(intervals.size())};
+    const double chunks = double(intervals.size());
+    return UploadTimes{bench::median(intervals), (reported.back() - reported.front()) * 1000.0 / chunks,
+                       (lastCpu - firstCpu) * 1e6 / chunks};
 }
 
 } // namespace
@@ -176,9 +185,11 @@ int main(int argc, char* argv[])
 
     const int rounds = std::max(1, options.value(QStringLiteral("rounds")).toInt());
     const int floorCalls = std::max(1, options.value(QStringLiteral("floor-calls")).toInt());
-    std::vector<double> perChunk, perChunkMean, floor;
+    std::vector<double> perChunk, perChunkMean, chunkCpu, floor, floorCpu;
     for (int round = 0; round < rounds; ++round) {
-        floor.push_back(floorMs(answererName, floorCalls));
+        const auto [floorWall, floorCpuUs] = floorMs(answererName, floorCalls);
+        floor.push_back(floorWall);
+        floorCpu.push_back(floorCpuUs);
         const std::optional<UploadTimes> times = uploadOnce(path, size);
         if (!times) {
             std::fprintf(stderr, "the upload did not complete\n");
@@ -186,6 +197,7 @@ int main(int argc, char* argv[])
         }
         perChunk.push_back(times->medianMs);
         perChunkMean.push_back(times->meanMs);
+        chunkCpu.push_back(times->cpuUs);
     }
     const double chunk = bench::median(perChunk);
     const double bare = bench::median(floor);
@@ -193,5 +205,7 @@ int main(int argc, char* argv[])
     bench::report("e2e_upload_per_chunk_mean", bench::median(perChunkMean), "ms");
     bench::report("dbus_roundtrip_floor", bare, "ms");
     bench::report("e2e_chunk_vs_floor", chunk / bare, "x");
+    bench::report("e2e_upload_cpu_per_chunk", bench::median(chunkCpu), "us");
+    bench::report("dbus_roundtrip_floor_cpu", bench::median(floorCpu), "us");
     return 0;
 }
