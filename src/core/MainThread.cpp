@@ -1,6 +1,7 @@
 #include "MainThread.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -10,6 +11,10 @@
 namespace zd {
 
 namespace {
+
+// How long one batch may go on running the steps its own steps hand in: an eighth of a 60 Hz
+// frame.
+constexpr qint64 CHAIN_BUDGET_NS = 2'000'000;
 
 class StepQueue {
 public:
@@ -72,28 +77,43 @@ private:
         QMetaObject::invokeMethod(app, [this] { runBatch(); }, Qt::QueuedConnection);
     }
 
-    // One batch is what was waiting when it began, so that a chain of steps that keeps handing
-    // in new ones still lets the event loop paint and take input between batches.
+    // A batch runs what was waiting when it began, and then what those steps hand in, for as long
+    // as the batch is young: a chain of steps (a reply, its report, the waiter it resumes, the
+    // coroutine that sends the next chunk) costs one turn of the event loop instead of one turn,
+    // and one wake-up, each. A chain that keeps handing in new steps still lets the event loop
+    // paint and take input once the budget is spent. While the batch runs it counts as posted,
+    // so steps handed in meanwhile join it without an event of their own.
     void runBatch()
     {
-        qsizetype waiting = 0;
         {
             const std::lock_guard lock(m_mutex);
-            m_posted = false;
-            if (m_manualDrivers > 0)
+            if (m_manualDrivers > 0) {
+                m_posted = false;
                 return;
-            waiting = qsizetype(m_steps.size());
+            }
         }
-        if (run(waiting)) {
-            bool post = false;
+        QElapsedTimer age;
+        age.start();
+        do {
+            qsizetype waiting = 0;
             {
                 const std::lock_guard lock(m_mutex);
-                post = !m_posted && m_manualDrivers == 0;
-                m_posted = m_posted || post;
+                waiting = qsizetype(m_steps.size());
+                if (waiting == 0) {
+                    m_posted = false;
+                    return;
+                }
             }
-            if (post)
-                postBatch();
+            run(waiting);
+        } while (age.nsecsElapsed() < CHAIN_BUDGET_NS);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_steps.empty()) {
+                m_posted = false;
+                return;
+            }
         }
+        postBatch();
     }
 
     std::mutex m_mutex;

@@ -231,6 +231,8 @@ private slots:
         QTest::newRow("named puck") << "--puck=-45:Zuve Puck Alpha" << std::optional<QString>(QStringLiteral("Zuve Puck Alpha"))
                                     << QList<QUuid>{ZUVE_SERVICE_UUID} << -45;
         QTest::newRow("nameless puck") << "--puck=-61" << std::optional<QString>() << QList<QUuid>{ZUVE_SERVICE_UUID} << -61;
+        // BlueZ publishes no solicited services, so nothing marks this one as a puck.
+        QTest::newRow("puck soliciting its service") << "--soliciting-puck=-62" << std::optional<QString>() << QList<QUuid>{} << -62;
         QTest::newRow("other device") << "--device=-80:Headphones" << std::optional<QString>(QStringLiteral("Headphones"))
                                       << QList<QUuid>{} << -80;
     }
@@ -321,16 +323,30 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QUuid>("characteristic");
         QTest::addColumn<QString>("report");
-        QTest::newRow("taken") << QStringList{} << ZUVE_DATA_UUID << "write E7810A71-73AE-499D-8C15-FAA9AEF0C3F4 ok";
+        QTest::addColumn<QString>("logged"); // the whole error, in the diagnostic log
+        QTest::newRow("taken") << QStringList{} << ZUVE_DATA_UUID << "write E7810A71-73AE-499D-8C15-FAA9AEF0C3F4 ok" << "";
         QTest::newRow("puck refuses") << QStringList{QStringLiteral("--write-error=Insufficient Resources")} << ZUVE_DATA_UUID
-                                      << "write E7810A71-73AE-499D-8C15-FAA9AEF0C3F4 failed: Insufficient Resources";
+                                      << "write E7810A71-73AE-499D-8C15-FAA9AEF0C3F4 failed: Insufficient Resources"
+                                      << "/char0014 failed: org.bluez.Error.Failed: Insufficient Resources";
         QTest::newRow("not writable") << QStringList{} << ZUVE_TELE_UUID
-                                      << "write E7810A71-73AE-499D-8C15-FAA9AEF0C3F5 failed: Operation is not supported";
+                                      << "write E7810A71-73AE-499D-8C15-FAA9AEF0C3F5 failed: not supported by the puck"
+                                      << "/char0017 failed: org.bluez.Error.NotSupported: Operation is not supported";
+        QTest::newRow("never answered")
+            << QStringList{QStringLiteral("--write-error=Did not receive a reply. Possible causes include: the remote "
+                                          "application did not send a reply, the reply timeout expired."),
+                           QStringLiteral("--write-error-name=org.freedesktop.DBus.Error.NoReply")}
+            << ZUVE_DATA_UUID << "write E7810A71-73AE-499D-8C15-FAA9AEF0C3F4 failed: no reply from the puck"
+            << "/char0014 failed: org.freedesktop.DBus.Error.NoReply: Did not receive a reply. Possible causes include: "
+               "the remote application did not send a reply, the reply timeout expired.";
     }
     void writeReports()
     {
         QFETCH(QStringList, options);
         QFETCH(QUuid, characteristic);
+        QFETCH(QString, logged);
+        if (!logged.isEmpty()) // fails the test unless the warning comes
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^WriteValue /org/bluez/hci0/dev_[0-9A-F_]+/service0010")
+                                                                  + QRegularExpression::escape(logged) + QLatin1Char('$')));
         QVERIFY(rig.startSim(QStringList{QStringLiteral("--puck=-50:Zuve Puck")} + options));
         startCentral();
         QVERIFY(connectAndDiscover());

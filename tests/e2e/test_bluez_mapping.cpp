@@ -6,6 +6,7 @@
 #include "link/GattIds.h"
 
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QtTest>
 
 using namespace zd;
@@ -136,10 +137,49 @@ private slots:
         QTEST(advertisement->rssi, "rssi");
     }
 
-    void errorDescriptions()
+    void failureReasons_data()
     {
-        QCOMPARE(describe(QDBusError(QDBusError::Failed, QStringLiteral("Page Timeout"))), QStringLiteral("Page Timeout"));
-        QCOMPARE(describe(QDBusError(QDBusError::Failed, QString())), QStringLiteral("org.freedesktop.DBus.Error.Failed"));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
+        const QString noReply = QStringLiteral(
+            "Did not receive a reply. Possible causes include: the remote application did not send a reply, the message "
+            "bus security policy blocked the reply, the reply timeout expired, or the network connection was broken.");
+        QTest::newRow("never answered") << "org.freedesktop.DBus.Error.NoReply" << noReply << "no reply from the puck";
+        QTest::newRow("timed out") << "org.freedesktop.DBus.Error.Timeout" << "Connection timed out" << "no reply from the puck";
+        QTest::newRow("GATT object gone") << "org.freedesktop.DBus.Error.UnknownObject"
+                                          << "Method \"WriteValue\" with signature \"aya{sv}\" on interface "
+                                             "\"org.bluez.GattCharacteristic1\" doesn't exist"
+                                          << "not connected";
+        QTest::newRow("not connected") << "org.bluez.Error.NotConnected" << "Not Connected" << "not connected";
+        QTest::newRow("BlueZ not running") << "org.freedesktop.DBus.Error.ServiceUnknown"
+                                           << "The name org.bluez was not provided by any .service files"
+                                           << "Bluetooth service not running";
+        QTest::newRow("bus gone") << "org.freedesktop.DBus.Error.Disconnected" << "Not connected to D-Bus server"
+                                  << "Bluetooth service not reachable";
+        QTest::newRow("policy") << "org.freedesktop.DBus.Error.AccessDenied"
+                                << "Rejected send message, 1 matched rules; type=\"method_call\" …" << "not allowed to use Bluetooth";
+        QTest::newRow("adapter off") << "org.bluez.Error.NotReady" << "Resource Not Ready" << "Bluetooth is off";
+        QTest::newRow("busy") << "org.bluez.Error.InProgress" << "In Progress" << "busy, try again";
+        QTest::newRow("not writable") << "org.bluez.Error.NotSupported" << "Operation is not supported" << "not supported by the puck";
+        QTest::newRow("refused by the puck") << "org.bluez.Error.NotPermitted" << "Write not permitted" << "not permitted by the puck";
+        QTest::newRow("too long") << "org.bluez.Error.InvalidValueLength" << "Invalid Length" << "too long for the puck";
+        // BlueZ passes the ATT error, or why a connection failed, as its message: those are the words.
+        QTest::newRow("the puck's words") << "org.bluez.Error.Failed" << "Insufficient Resources" << "Insufficient Resources";
+        QTest::newRow("BlueZ's words") << "org.bluez.Error.Failed" << "le-connection-abort-by-remote" << "le-connection-abort-by-remote";
+        QTest::newRow("first line only") << "org.bluez.Error.Failed" << "Unlikely Error\nat handle 0x0012" << "Unlikely Error";
+        QTest::newRow("unknown name, words kept") << "com.example.Error.Odd" << "Something odd" << "Something odd";
+        QTest::newRow("no words at all") << "org.bluez.Error.Failed" << "" << "Failed";
+    }
+    void failureReasons()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const QDBusError error(QDBusMessage::createError(name, message));
+        QCOMPARE(error.name(), name);
+        QTEST(failureReason(error), "reason");
+        // The log keeps everything D-Bus said.
+        QCOMPARE(failureDetail(error), name + QStringLiteral(": ") + message);
     }
 
     void reportsKeepTheirPlace()

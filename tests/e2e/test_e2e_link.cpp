@@ -185,6 +185,11 @@ private slots:
         QTest::newRow("known by its name only")
             << QStringList{QStringLiteral("--device=-55:Kitchen Zuve Puck 2")}
             << QStringList{QStringLiteral("Discovered Kitchen Zuve Puck 2 RSSI=-55 (uuidMatch=false, nameMatch=true)")};
+        // BlueZ drops the services a device solicits: a nameless puck known only by them cannot be
+        // told from any other device. Heard first in every round, it would be listed first.
+        QTest::newRow("nameless puck soliciting its service")
+            << QStringList{QStringLiteral("--soliciting-puck=-40"), QStringLiteral("--puck=-60")}
+            << QStringList{QStringLiteral("Discovered Zuve Puck RSSI=-60 (uuidMatch=true, nameMatch=false)")};
         // Heard before the puck in every round, so by the time the puck is listed they were dropped.
         QTest::newRow("other devices dropped")
             << QStringList{QStringLiteral("--device=-40:Headphones"), QStringLiteral("--device=-42:zuve puck"),

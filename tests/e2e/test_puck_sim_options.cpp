@@ -22,7 +22,10 @@ QString summary(const SimConfig& config)
                      .arg(device.advertising.rssi)
                      .arg(device.advertising.localName.value_or(QStringLiteral("(none)")))
                      .arg(device.advertising.serviceUuids.size())
-                     .arg(device.advertising.rssiJitter);
+                     .arg(device.advertising.rssiJitter)
+                 + (device.advertising.solicitedServiceUuids.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" solicited=%1").arg(device.advertising.solicitedServiceUuids.size()));
     const sim::PuckFaults& f = config.faults;
     if (f.rejectBegin)
         parts << QStringLiteral("rejectBegin=") + *f.rejectBegin;
@@ -76,6 +79,8 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::newRow("named puck") << QStringList{"--puck=-45:Zuve Puck A"} << "puck -45 'Zuve Puck A' services=1 jitter=3";
         QTest::newRow("nameless puck, steady") << QStringList{"--puck=-60", "--rssi-jitter=0"} << "puck -60 '(none)' services=1 jitter=0";
+        QTest::newRow("puck soliciting its service") << QStringList{"--soliciting-puck=-55", "--rssi-jitter=0"}
+                                                     << "puck -55 '(none)' services=0 jitter=0 solicited=1";
         QTest::newRow("name with a colon") << QStringList{"--device=-50:Hall: speaker"} << "device -50 'Hall: speaker' services=0 jitter=3";
         QTest::newRow("several, in order") << QStringList{"--device=-50", "--puck=-70:B", "--puck=-40:C"}
                                            << "device -50 '(none)' services=0 jitter=3; puck -70 'B' services=1 jitter=3; "

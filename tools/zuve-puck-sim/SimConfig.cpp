@@ -55,8 +55,11 @@ bool toOptional(const QString& text, std::optional<T>& out, Convert convert)
     return true;
 }
 
+// How a device names the puck's service in its advertisements, if at all.
+enum class PuckService { None, Offered, Solicited };
+
 // "RSSI[:NAME]": a signal strength in dBm, and the name the device advertises, if any.
-bool addDevice(SimConfig& config, const QString& text, bool isPuck)
+bool addDevice(SimConfig& config, const QString& text, PuckService service)
 {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     int rssi = 0;
@@ -68,9 +71,11 @@ bool addDevice(SimConfig& config, const QString& text, bool isPuck)
         advertising.localName = text.mid(colon + 1);
         advertising.peripheralName = advertising.localName;
     }
-    if (isPuck)
+    if (service == PuckService::Offered)
         advertising.serviceUuids = {ZUVE_SERVICE_UUID};
-    config.devices.append({advertising, isPuck});
+    else if (service == PuckService::Solicited)
+        advertising.solicitedServiceUuids = {ZUVE_SERVICE_UUID};
+    config.devices.append({advertising, service != PuckService::None});
     return true;
 }
 
@@ -108,9 +113,11 @@ QList<Setting> settings(int& rssiJitter)
         valued(S("bus"), S("Address of the private bus (default: DBUS_SYSTEM_BUS_ADDRESS)."), S("address"),
                [](SimConfig& c, const S& v) { c.busAddress = v; return true; }),
         valued(S("puck"), S("A puck at RSSI dBm advertising its service, and NAME if given. Repeatable."), S("rssi[:name]"),
-               [](SimConfig& c, const S& v) { return addDevice(c, v, true); }),
+               [](SimConfig& c, const S& v) { return addDevice(c, v, PuckService::Offered); }),
+        valued(S("soliciting-puck"), S("A puck whose service is only among those it solicits. Repeatable."), S("rssi[:name]"),
+               [](SimConfig& c, const S& v) { return addDevice(c, v, PuckService::Solicited); }),
         valued(S("device"), S("Some other device nearby. Repeatable."), S("rssi[:name]"),
-               [](SimConfig& c, const S& v) { return addDevice(c, v, false); }),
+               [](SimConfig& c, const S& v) { return addDevice(c, v, PuckService::None); }),
         valued(S("rssi-jitter"), S("Each advertisement varies by up to this many dBm (default 3)."), S("dBm"),
                [&rssiJitter](SimConfig&, const S& v) { return toInteger(v, rssiJitter); }),
         valued(S("advertising-interval"), S("Seconds between advertisements (default 0.25)."), S("s"),
@@ -154,6 +161,8 @@ QList<Setting> settings(int& rssiJitter)
                [](SimConfig& c, const S& v) { c.faults.ackReplacement = v.toUtf8(); return true; }),
         valued(S("write-error"), S("Fail data writes with MESSAGE."), S("message"),
                [](SimConfig& c, const S& v) { c.faults.writeError = v; return true; }),
+        valued(S("write-error-name"), S("…as the D-Bus error NAME (default org.bluez.Error.Failed)."), S("name"),
+               [](SimConfig& c, const S& v) { c.writeErrorName = v; return v.count(QLatin1Char('.')) >= 1; }),
         valued(S("write-error-after-chunks"), S("…once this many chunks were taken in."), S("n"),
                [](SimConfig& c, const S& v) { return toInteger(v, c.faults.writeErrorAfterChunks); }),
         flag(S("never-report-writes"), S("Never answer data writes."),

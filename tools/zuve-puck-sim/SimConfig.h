@@ -36,6 +36,9 @@ struct SimConfig {
     bool poweredOff = false;
     double advertisingInterval = 0.25; // seconds between two advertisements of one device
     double latency = 0.005;            // seconds the radio takes to answer a request
+    // The D-Bus error a refused data write is answered with (its text is the fault's message):
+    // BlueZ passes ATT errors on as Failed; others let a client meet what libdbus or BlueZ say.
+    QString writeErrorName = QStringLiteral("org.bluez.Error.Failed");
     // Where every file a puck accepts, and every backup it sends, is written as well, so that
     // whoever drives the stand-in can compare them byte for byte.
     QString keepReceivedDir;

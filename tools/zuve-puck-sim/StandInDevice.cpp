@@ -91,6 +91,8 @@ void StandInDevice::heard(int rssi, bool coarse)
             {QStringLiteral("LegacyPairing"), false},
             {QStringLiteral("Connected"), false},
             {QStringLiteral("ServicesResolved"), false},
+            // BlueZ lists the services a device offers; the ones it solicits it reads and drops
+            // (neither UUIDs nor AdvertisingData carries them).
             {QStringLiteral("UUIDs"), uuidTexts(advertising.serviceUuids + advertising.overflowServiceUuids)},
             {QStringLiteral("RSSI"), signal},
         };
@@ -314,7 +316,10 @@ void StandInDevice::writeValue(const QDBusMessage& call)
     const GattCharacteristic characteristic = found->gatt;
     const QByteArray value = call.arguments().value(0).toByteArray();
     const QString type = qdbus_cast<QVariantMap>(call.arguments().value(1)).value(QStringLiteral("type")).toString();
-    simLog(QStringLiteral("WriteValue %1 %2 bytes type=%3").arg(uuidText(characteristic.uuid)).arg(value.size()).arg(type));
+    // File data comes 180 bytes at a time: a line per chunk would cost a system call each and wake
+    // whoever reads the log. The file is logged once it has arrived ("received …").
+    if (characteristic.uuid != ZUVE_DATA_UUID)
+        simLog(QStringLiteral("WriteValue %1 %2 bytes type=%3").arg(uuidText(characteristic.uuid)).arg(value.size()).arg(type));
     using namespace CharacteristicProperty;
     // As BlueZ: a write without response needs that property; any other write needs write.
     const quint32 needed = type == QLatin1String("command") ? WriteWithoutResponse : Write;
@@ -326,7 +331,7 @@ void StandInDevice::writeValue(const QDBusMessage& call)
         m_tree.fail(call, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Write not permitted"));
         return;
     }
-    m_clock.after(m_config.latency, this, [this, call, characteristic, value] {
+    auto answer = [this, call, characteristic, value] {
         if (!m_connected || !m_characteristics.contains(call.path())) {
             m_tree.fail(call, FAILED, QStringLiteral("Not connected"));
             return;
@@ -339,10 +344,16 @@ void StandInDevice::writeValue(const QDBusMessage& call)
         if (!m_puck->reportsWritesTo(characteristic.uuid))
             return; // the caller's own time-out is all it will ever hear
         if (error)
-            m_tree.fail(call, FAILED, *error);
+            m_tree.fail(call, m_config.writeErrorName, *error);
         else
             m_tree.reply(call);
-    });
+    };
+    // A radio with no latency answers at once: even a zero timer would cost a turn of the event
+    // loop per chunk.
+    if (m_config.latency > 0)
+        m_clock.after(m_config.latency, this, std::move(answer));
+    else
+        answer();
 }
 
 void StandInDevice::deliverNotification(const QUuid& uuid, const QByteArray& value)

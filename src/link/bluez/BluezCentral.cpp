@@ -26,6 +26,15 @@ const QString DISCONNECTED = QStringLiteral("Disconnected");
 // The lowest threshold BlueZ accepts. Any RSSI filter at all switches off the 8 dBm change
 // threshold BlueZ otherwise imposes on signal-strength updates, and this one filters nothing.
 constexpr qint16 RSSI_FLOOR = -127;
+
+// A failed call as the link reports it: the short reason. The whole error, with D-Bus's own name
+// and text, goes to the diagnostic log (standard error, category zd.bluez); standard output is
+// the link's event log, which shows the reason.
+QString reasonFor(const QString& call, const QString& path, const QDBusError& error)
+{
+    qCWarning(lcBluez).noquote() << call << path << "failed:" << failureDetail(error);
+    return failureReason(error);
+}
 } // namespace
 
 BluezCentral::BluezCentral(QDBusConnection bus, QObject* parent)
@@ -79,8 +88,10 @@ void BluezCentral::whenAnswered(const QDBusPendingCall& call, Handler handler)
     // Parented to the central: a reply that arrives after it is gone finds nobody to call.
     auto* watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [handler = std::move(handler)](QDBusPendingCallWatcher* answered) mutable {
-                answered->deleteLater();
+            [this, handler = std::move(handler)](QDBusPendingCallWatcher* answered) mutable {
+                // Gone in the central's next step rather than through deleteLater: a reply to a
+                // chunk then wakes the event loop once (for the report), not twice.
+                runLater(this, [answered] { delete answered; });
                 handler(static_cast<const QDBusPendingCall&>(*answered));
             });
 }
@@ -324,7 +335,7 @@ void BluezCentral::scanForPeripherals()
     whenAnswered(callBluez(*m_adapterPath, ADAPTER_INTERFACE, QStringLiteral("SetDiscoveryFilter"), {filter}),
                  [](const QDBusPendingCall& call) {
                      if (call.isError())
-                         qCWarning(lcBluez) << "SetDiscoveryFilter:" << describe(call.error());
+                         qCWarning(lcBluez).noquote() << "SetDiscoveryFilter failed:" << failureDetail(call.error());
                  });
     whenAnswered(callBluez(*m_adapterPath, ADAPTER_INTERFACE, QStringLiteral("StartDiscovery")),
                  [this](const QDBusPendingCall& call) {
@@ -333,7 +344,7 @@ void BluezCentral::scanForPeripherals()
                          m_discoveryHeld = m_scanRequested;
                          return;
                      }
-                     qCWarning(lcBluez) << "StartDiscovery:" << describe(call.error());
+                     qCWarning(lcBluez).noquote() << "StartDiscovery failed:" << failureDetail(call.error());
                      m_scanRequested = false;
                  });
     // Devices another client's discovery keeps fresh are being heard right now as well.
@@ -392,9 +403,8 @@ void BluezCentral::connectPeripheral(const PeripheralId& peripheral)
                          return; // cancelled or ended meanwhile: that path reports the end
                      if (call.isError() && call.error().name() != QLatin1String("org.bluez.Error.AlreadyConnected")) {
                          m_links.erase(link);
-                         report([peripheral, error = describe(call.error())](CentralDelegate& d) {
-                             d.peripheralFailedToConnect(peripheral, error);
-                         });
+                         const QString error = reasonFor(QStringLiteral("Connect"), devicePath, call.error());
+                         report([peripheral, error](CentralDelegate& d) { d.peripheralFailedToConnect(peripheral, error); });
                          return;
                      }
                      // A device that was connected already sends no change of Connected.
@@ -544,7 +554,7 @@ void BluezCentral::setNotifyValue(const PeripheralId&, const GattCharacteristic&
     whenAnswered(callBluez(characteristic.handle, GATT_CHARACTERISTIC_INTERFACE, method),
                  [method, handle = characteristic.handle](const QDBusPendingCall& call) {
                      if (call.isError())
-                         qCWarning(lcBluez) << method << handle << describe(call.error());
+                         qCWarning(lcBluez).noquote() << method << handle << "failed:" << failureDetail(call.error());
                  });
 }
 
@@ -562,7 +572,7 @@ void BluezCentral::writeValue(const PeripheralId& peripheral, const GattCharacte
                          return;
                      std::optional<QString> error;
                      if (call.isError())
-                         error = describe(call.error());
+                         error = reasonFor(QStringLiteral("WriteValue"), characteristic.handle, call.error());
                      report([peripheral, characteristic, error](CentralDelegate& d) {
                          d.writeCompleted(peripheral, characteristic, error);
                      });

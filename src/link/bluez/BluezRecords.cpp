@@ -1,5 +1,7 @@
 #include "BluezRecords.h"
 
+#include <QHash>
+
 #include <array>
 #include <utility>
 
@@ -74,9 +76,43 @@ std::optional<Advertisement> advertisementFrom(const PeripheralId& peripheral, c
     return advertisement;
 }
 
-QString describe(const QDBusError& error)
+QString failureReason(const QDBusError& error)
 {
-    return error.message().isEmpty() ? error.name() : error.message();
+    static const QHash<QString, QString> reasons{
+        // libdbus gives up on a call after its time-out (25 s) with a long generic text.
+        {QStringLiteral("org.freedesktop.DBus.Error.NoReply"), QStringLiteral("no reply from the puck")},
+        {QStringLiteral("org.freedesktop.DBus.Error.Timeout"), QStringLiteral("no reply from the puck")},
+        {QStringLiteral("org.freedesktop.DBus.Error.TimedOut"), QStringLiteral("no reply from the puck")},
+        // BlueZ takes a device's GATT objects away when its link ends.
+        {QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), QStringLiteral("not connected")},
+        {QStringLiteral("org.bluez.Error.NotConnected"), QStringLiteral("not connected")},
+        {QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"), QStringLiteral("Bluetooth service not running")},
+        {QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"), QStringLiteral("Bluetooth service not running")},
+        {QStringLiteral("org.freedesktop.DBus.Error.Disconnected"), QStringLiteral("Bluetooth service not reachable")},
+        {QStringLiteral("org.freedesktop.DBus.Error.NoServer"), QStringLiteral("Bluetooth service not reachable")},
+        {QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("not allowed to use Bluetooth")},
+        {QStringLiteral("org.bluez.Error.NotAuthorized"), QStringLiteral("not allowed to use Bluetooth")},
+        {QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Bluetooth is off")},
+        {QStringLiteral("org.bluez.Error.InProgress"), QStringLiteral("busy, try again")},
+        {QStringLiteral("org.bluez.Error.DoesNotExist"), QStringLiteral("puck not found")},
+        {QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("not permitted by the puck")},
+        {QStringLiteral("org.bluez.Error.NotSupported"), QStringLiteral("not supported by the puck")},
+        {QStringLiteral("org.bluez.Error.InvalidValueLength"), QStringLiteral("too long for the puck")},
+        {QStringLiteral("org.bluez.Error.ConnectionAttemptFailed"), QStringLiteral("connection attempt failed")},
+        {QStringLiteral("org.bluez.Error.AuthenticationFailed"), QStringLiteral("pairing failed")},
+        {QStringLiteral("org.bluez.Error.AuthenticationCanceled"), QStringLiteral("pairing failed")},
+        {QStringLiteral("org.bluez.Error.AuthenticationRejected"), QStringLiteral("pairing failed")},
+        {QStringLiteral("org.bluez.Error.AuthenticationTimeout"), QStringLiteral("pairing failed")},
+    };
+    if (const auto known = reasons.constFind(error.name()); known != reasons.cend())
+        return *known;
+    const QString words = error.message().section(QLatin1Char('\n'), 0, 0).trimmed();
+    return words.isEmpty() ? error.name().section(QLatin1Char('.'), -1) : words;
+}
+
+QString failureDetail(const QDBusError& error)
+{
+    return error.name() + QStringLiteral(": ") + error.message();
 }
 
 } // namespace zd::bluez

@@ -33,7 +33,12 @@ QList<QUuid> uuidsFromStrings(const QStringList& texts);
 // strength for is not being heard right now, so it gives none.
 std::optional<Advertisement> advertisementFrom(const PeripheralId& peripheral, const QVariantMap& device);
 
-// The text a D-Bus error is shown with: its message, or its name when it carries none.
-QString describe(const QDBusError& error);
+// What the user is told when a call to BlueZ failed: a short reason they can act on ("no reply
+// from the puck", "not connected", …). Where BlueZ only passes on words of its own or the puck's
+// (org.bluez.Error.Failed carries the ATT error or the reason a connection failed), those words
+// are the reason, first line only; an error with no words at all is named by its last part.
+QString failureReason(const QDBusError& error);
+// The whole error as D-Bus delivered it, for the log: its name and its full message.
+QString failureDetail(const QDBusError& error);
 
 } // namespace zd::bluez
