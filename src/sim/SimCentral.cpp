@@ -38,7 +38,12 @@ void SimCentral::wirePuck(SimDevice& device)
         return;
     const PeripheralId id = device.id;
     SimPuck* puck = device.puck.get();
-    connect(puck, &SimPuck::linkDropRequested, this, [this, id](const QString& reason) {
+    connect(puck, &SimPuck::linkDropRequested, this, [this, id, puck](const QString& reason) {
+        // Back to back with the write's report, so that both wait for the link at once.
+        if (puck->faults.dropRightBehindWriteReport) {
+            m_dropsBehindWriteReport.insert(id, reason);
+            return;
+        }
         // After the write that triggered it has been handled, as a radio would lose the link.
         m_world.clock().after(0, this, [this, id, reason] { m_world.dropLink(id, reason); });
     });
@@ -205,6 +210,11 @@ void SimCentral::writeValue(const PeripheralId& peripheral, const GattCharacteri
         const std::optional<QString> error = puck.receiveWrite(characteristic.uuid, value);
         if (puck.reportsWritesTo(characteristic.uuid))
             deliver(0, [peripheral, characteristic, error](CentralDelegate& d) { d.writeCompleted(peripheral, characteristic, error); });
+        if (const auto drop = m_dropsBehindWriteReport.constFind(peripheral); drop != m_dropsBehindWriteReport.cend()) {
+            const QString reason = *drop;
+            m_dropsBehindWriteReport.erase(drop);
+            m_world.dropLink(peripheral, reason);
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "link/Central.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace zd::sim {
@@ -54,6 +55,8 @@ private:
 
     SimWorld& m_world;
     CentralDelegate* m_delegate = nullptr;
+    // Links a puck ends right behind the report of the write that ended them, with the reason.
+    QHash<PeripheralId, QString> m_dropsBehindWriteReport;
     bool m_scanning = false;
     QList<Write> m_writes;
 };
