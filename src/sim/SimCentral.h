@@ -52,6 +52,10 @@ public:
 private:
     template <typename Report>
     void deliver(double delay, Report report);
+    // Delivers an answer about the link that is up now, unless that link has ended meanwhile: a
+    // stack abandons the procedures of a link that is gone.
+    template <typename Report>
+    void deliverOnLink(const PeripheralId& peripheral, double delay, Report report);
 
     SimWorld& m_world;
     CentralDelegate* m_delegate = nullptr;

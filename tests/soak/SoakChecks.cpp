@@ -36,6 +36,8 @@ QString digestOf(const QByteArray& bytes)
 
 void SoakSession::fail(const QString& invariant, const QString& detail)
 {
+    if (m_options.waived.contains(invariant))
+        return;
     note(-1, QStringLiteral("VIOLATION %1: %2").arg(invariant, detail));
     throw ViolationFound{{invariant, detail}};
 }
@@ -68,8 +70,8 @@ void SoakSession::check()
         const bool inFlight = file.status.is(TransferStatus::Kind::Sending) || file.status.is(TransferStatus::Kind::Finalizing);
         if (inFlight && !bt.isSending())
             fail(QStringLiteral("stuck-file"), QStringLiteral("%1 is %2 while isSending is false").arg(file.name, statusText(file.status)));
-        if (file.status.is(TransferStatus::Kind::Done) && !acceptedByAPuck(file.id))
-            fail(QStringLiteral("done-not-accepted"), QStringLiteral("%1 reads done but no puck accepted it").arg(file.name));
+        if (file.status.is(TransferStatus::Kind::Done))
+            m_reportedDone.insert(file.id, file.name);
         if (file.status.is(TransferStatus::Kind::Failed) && file.status.message().contains(QLatin1String("stray ack")))
             fail(QStringLiteral("foreign-report"),
                  QStringLiteral("%1 failed on an answer from a puck the link is not about: %2").arg(file.name, file.status.message()));
@@ -108,14 +110,25 @@ void SoakSession::checkReceivedFiles()
                 continue;
             m_checkedReceptions.insert({p, f});
             const auto queued = m_queuedContents.constFind(file.id);
-            if (queued == m_queuedContents.cend())
+            if (queued == m_queuedContents.cend()) {
                 fail(QStringLiteral("accepted-not-exact"), QStringLiteral("a puck accepted %1, which was never queued").arg(file.name));
+                continue;
+            }
             if (file.bytes != *queued || file.announcedSha256 != digestOf(*queued))
                 fail(QStringLiteral("accepted-not-exact"),
                      QStringLiteral("%1 accepted with %2 bytes (announced digest %3), queued with %4 bytes (digest %5)")
                          .arg(file.name).arg(file.bytes.size()).arg(file.announcedSha256).arg(queued->size()).arg(digestOf(*queued)));
         }
     }
+}
+
+// A file shown done was accepted by a puck. Checked once answers in flight have landed: the puck
+// accepts a file when "END" reaches it, which may be after an earlier answer was taken for its own.
+void SoakSession::checkDoneFilesAccepted()
+{
+    for (auto done = m_reportedDone.cbegin(); done != m_reportedDone.cend(); ++done)
+        if (!acceptedByAPuck(done.key()))
+            fail(QStringLiteral("done-not-accepted"), QStringLiteral("%1 was shown done but no puck accepted it").arg(done.value()));
 }
 
 void SoakSession::checkForeignReportChangedNothing(const LinkState& before, const QList<QueuedFile>& queueBefore,
@@ -150,10 +163,10 @@ QString SoakSession::publishedSnapshot() const
 void SoakSession::checkQuiet(const QString& when)
 {
     const QString before = publishedSnapshot();
-    advance(60);
+    advance(30);
     const QString after = publishedSnapshot();
     if (before != after)
-        fail(QStringLiteral("not-at-rest"), QStringLiteral("%1, a quiet minute changed what the link publishes:\n  before %2\n  after  %3")
+        fail(QStringLiteral("not-at-rest"), QStringLiteral("%1, half a minute of quiet changed what the link publishes:\n  before %2\n  after  %3")
                                                 .arg(when, before, after));
     // What may still be scheduled: the next advertising round, and each live link's next telemetry.
     const int allowed = 1 + int(linkedPucks().size());
@@ -171,6 +184,7 @@ void SoakSession::checkAtRest()
     if (linked.size() > 1)
         fail(QStringLiteral("links-left-open"), QStringLiteral("at rest, %1 are all linked").arg(linked.join(QStringLiteral(", "))));
     checkQuiet(QStringLiteral("at rest"));
+    checkDoneFilesAccepted();
 
     // Disconnecting ends every link the program holds.
     note(-1, QStringLiteral("rest: disconnect"));

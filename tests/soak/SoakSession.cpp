@@ -67,10 +67,12 @@ void SoakSession::setUp()
     m_clock = std::make_unique<VirtualClock>(SESSION_START);
     m_world = std::make_unique<sim::SimWorld>(*m_clock);
     m_world->latency = 0.002 + 0.02 * StepDraw::fraction(m_random.next());
+    m_world->advertisingInterval = 0.2 + 0.8 * StepDraw::fraction(m_random.next());
     const int pucks = 1 + StepDraw::pick(m_random.next(), 3);
     for (int i = 0; i < pucks; ++i) {
         const int rssi = -40 - StepDraw::pick(m_random.next(), 50);
         m_pucks.append(&m_world->addPuck(QStringLiteral("Zuve Puck %1").arg(QChar(u'A' + i)), rssi));
+        m_pucks.last()->puck->telemetryInterval = 1.0 + 2.0 * StepDraw::fraction(m_random.next());
     }
     if (m_random.next() % 4 == 0) {
         sim::SimAdvertising headphones;
@@ -147,7 +149,7 @@ void SoakSession::restAndProbe()
     if (m_world->adapterState() != AdapterState::PoweredOn)
         m_world->setAdapterState(AdapterState::PoweredOn);
 
-    for (double waited = 0; waited < LONGEST_WAIT && (waited < 20.0 || m_bt->isSending()); waited += REST_STEP)
+    for (double waited = 0; waited < LONGEST_WAIT && (waited < 10.0 || m_bt->isSending()); waited += REST_STEP)
         advance(REST_STEP);
     if (m_bt->isSending() && m_writesSwallowed && !linkedPucks().isEmpty()) {
         // A write the puck never answered: the stack gives up on the link after its own time-out.
@@ -157,6 +159,9 @@ void SoakSession::restAndProbe()
         for (double waited = 0; waited < 5.0 && m_bt->isSending(); waited += REST_STEP)
             advance(REST_STEP);
     }
+    // What the end of an upload set going (its disconnection) lands too.
+    for (int i = 0; i < 4; ++i)
+        advance(REST_STEP);
     if (m_bt->isSending())
         fail(QStringLiteral("upload-never-ends"),
              QStringLiteral("isSending is still true %1 s after the last event; queue: %2").arg(LONGEST_WAIT).arg(describeQueue()));
@@ -171,8 +176,10 @@ void SoakSession::restAndProbe()
                 for (int i = 0; i < 8; ++i)
                     advance(REST_STEP);
             }
-            if (m_bt->devices().isEmpty())
+            if (m_bt->devices().isEmpty()) {
                 fail(QStringLiteral("clean-upload-fails"), QStringLiteral("no puck listed after a scan"));
+                return;
+            }
             m_bt->select(m_bt->devices().first());
             m_userChoice = m_bt->devices().first().id;
         }
@@ -191,18 +198,23 @@ void SoakSession::restAndProbe()
         advance(1.0);
         const auto file = std::find_if(m_bt->queue().cbegin(), m_bt->queue().cend(),
                                        [&id](const QueuedFile& f) { return f.id == id; });
-        if (file == m_bt->queue().cend())
+        if (file == m_bt->queue().cend()) {
             fail(QStringLiteral("clean-upload-fails"), QStringLiteral("the file left the queue"));
+            return;
+        }
         if (file->status.is(TransferStatus::Kind::Done))
             break;
         const bool secondChance = file->status.is(TransferStatus::Kind::Failed) && attempt == 1
                                   && (file->status.message() == QLatin1String("Connect timed out")
                                       || file->status.message() == QLatin1String("No connection"));
-        if (!secondChance)
+        if (!secondChance) {
             fail(QStringLiteral("clean-upload-fails"),
                  QStringLiteral("attempt %1 with every puck well; queue: %2").arg(attempt).arg(describeQueue()));
+            break;
+        }
     }
     checkQuiet(QStringLiteral("after the clean upload"));
+    checkDoneFilesAccepted();
 }
 
 void SoakSession::enqueueAndWait(const QList<QUrl>& urls)

@@ -36,6 +36,8 @@ struct SessionOptions {
     // When set, only these events act (the others are drawn and left out): a minimised replay.
     std::optional<QSet<int>> onlyEvents;
     QString folder; // where the session's files live
+    // Promises not checked in this run, to look past a known break at what lies behind it.
+    QSet<QString> waived;
 };
 
 struct SessionResult {
@@ -97,9 +99,11 @@ private:
     void check();
     void checkAtRest();
     void checkReceivedFiles();
+    void checkDoneFilesAccepted();
     void checkForeignReportChangedNothing(const LinkState& before, const QList<QueuedFile>& queueBefore,
                                           const QString& what);
-    [[noreturn]] void fail(const QString& invariant, const QString& detail);
+    // Ends the session with a broken promise, unless the run waives that promise.
+    void fail(const QString& invariant, const QString& detail);
     QString describeQueue() const;
     QString publishedSnapshot() const;
     bool acceptedByAPuck(const QString& id) const;
@@ -120,6 +124,7 @@ private:
     // What each queued file held when it was queued, by queue id: the bytes a puck must receive.
     QHash<QString, QByteArray> m_queuedContents;
     QSet<std::pair<int, int>> m_checkedReceptions; // (puck, received file) pairs already compared
+    QHash<QString, QString> m_reportedDone;         // queue id → name of every file ever shown done
     std::optional<QUuid> m_userChoice;             // the puck the user picked last, while this manager lives
     bool m_writesSwallowed = false;                // some write report was never sent
     std::deque<QString> m_log;                     // the link's recent log lines

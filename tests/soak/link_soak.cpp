@@ -2,17 +2,20 @@
 // a seed, with faults and user actions drawn at random between and during the steps of the flows.
 //
 //   link_soak [--seconds N] [--seed S] [--sessions N] [--seeds-file F] [--only a,b,c]
-//             [--keep-going] [--minimise] [--verbose]
+//             [--keep-going] [--minimise] [--waive PROMISE]... [--verbose]
 //
 // Sessions run from seed S upwards (a fresh seed when none is given) until N sessions or N seconds
 // are done; --seeds-file runs the seeds a file lists instead. The first broken promise ends the
 // run (every one with --keep-going) and prints its seed, the events that led to it and the link's
 // last log lines; `--seed S --sessions 1` replays it, `--only` with the events --minimise kept
-// replays the shortest order found.
+// replays the shortest order found. --waive leaves one promise unchecked, to see past a known
+// break.
 #include "SoakSession.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -43,6 +46,7 @@ struct Options {
     bool keepGoing = false;
     bool minimise = false;
     bool verbose = false;
+    QSet<QString> waived;
 };
 
 // A seed to run, perhaps with only some of its events.
@@ -56,7 +60,7 @@ std::FILE* out = stderr; // our own report; standard output carries the link's e
 [[noreturn]] void usage(const char* problem)
 {
     std::fprintf(stderr, "link_soak: %s\nusage: link_soak [--seconds N] [--seed S] [--sessions N] [--seeds-file F] "
-                         "[--only a,b,c] [--keep-going] [--minimise] [--verbose]\n", problem);
+                         "[--only a,b,c] [--keep-going] [--minimise] [--waive PROMISE]... [--verbose]\n", problem);
     std::exit(2);
 }
 
@@ -96,6 +100,8 @@ Options parse(const QStringList& args)
             options.keepGoing = true;
         else if (arg == QLatin1String("--minimise"))
             options.minimise = true;
+        else if (arg == QLatin1String("--waive"))
+            options.waived.insert(value());
         else if (arg == QLatin1String("--verbose"))
             options.verbose = true;
         else
@@ -163,7 +169,7 @@ void printPassing(const SessionResult& result)
 
 // Leaves events out one at a time, keeping each omission after which the same promise still
 // breaks, until no single event can go.
-SessionResult minimise(const SessionResult& failing, const QString& folder)
+SessionResult minimise(const SessionResult& failing, const QString& folder, const QSet<QString>& waived)
 {
     SessionResult best = failing;
     bool shrunk = true;
@@ -174,7 +180,7 @@ SessionResult minimise(const SessionResult& failing, const QString& folder)
                 continue;
             QList<int> fewer = best.actedEvents;
             fewer.removeAt(i);
-            const SessionResult trial = runSession({failing.seed, QSet<int>(fewer.cbegin(), fewer.cend()), folder});
+            const SessionResult trial = runSession({failing.seed, QSet<int>(fewer.cbegin(), fewer.cend()), folder, waived});
             if (trial.violation && trial.violation->invariant == failing.violation->invariant) {
                 best = trial;
                 shrunk = true;
@@ -208,7 +214,10 @@ int main(int argc, char* argv[])
         ::close(devNull);
     }
 
-    QTemporaryDir folder;
+    // The files live in memory where the system offers it: sessions create and read thousands.
+    const QString shm = QStringLiteral("/dev/shm");
+    QTemporaryDir folder(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm + QStringLiteral("/link_soak-XXXXXX")
+                                                                                  : QDir::tempPath() + QStringLiteral("/link_soak-XXXXXX"));
     if (!folder.isValid())
         usage("cannot make a folder for the files");
 
@@ -238,7 +247,7 @@ int main(int argc, char* argv[])
         if (options.seconds > 0 && wall.elapsed() >= options.seconds * 1000)
             break;
         const Replay replay = !replays.isEmpty() ? replays[i] : Replay{firstSeed + quint64(i), options.only};
-        SessionResult result = runSession({replay.seed, replay.only, folder.path()});
+        SessionResult result = runSession({replay.seed, replay.only, folder.path(), options.waived});
         ++sessions;
         if (!result.violation && leaksFound())
             result.violation = Violation{QStringLiteral("leak"), QStringLiteral("memory left unreachable after the session (see the report above)")};
@@ -265,7 +274,7 @@ int main(int argc, char* argv[])
         std::fprintf(out, "  %-20s %6lld sessions; fewest events: seed %llu (%lld events)\n", qPrintable(invariant),
                      (long long)seen.count, (unsigned long long)seen.shortest.seed, (long long)seen.shortest.actedEvents.size());
         if (options.minimise) {
-            const SessionResult minimal = minimise(seen.shortest, folder.path());
+            const SessionResult minimal = minimise(seen.shortest, folder.path(), options.waived);
             print(minimal, "MINIMISED");
         }
     }
