@@ -438,7 +438,7 @@ bool SoakSession::queueChange(const StepDraw& draw)
     if (queue.isEmpty())
         return false;
     const QueuedFile& file = queue[StepDraw::pick(draw.second, int(queue.size()))];
-    note(m_eventNumber, QStringLiteral("remove %1 (%2) from the queue").arg(file.name, file.id.left(8)));
+    note(m_eventNumber, QStringLiteral("remove %1 (queued #%2) from the queue").arg(file.name).arg(StepDraw::pick(draw.second, int(queue.size())) + 1));
     m_bt->removeFromQueue(file.id);
     return true;
 }

@@ -13,7 +13,13 @@ namespace zd::soak {
 namespace {
 constexpr qsizetype LOG_LINES_KEPT = 40;
 constexpr double REST_STEP = REST_STEP_SECONDS;
-constexpr double LONGEST_WAIT = 40.0; // the link's own waits are 12 s at most; late answers come sooner
+// The longest an upload may still take: the wait for its link, then for every file still to send
+// both answers waited for in full (4 s and 8 s) and the pause after it. Late answers land sooner.
+double longestUpload(const QList<QueuedFile>& queue)
+{
+    const auto unfinished = std::count_if(queue.cbegin(), queue.cend(), [](const QueuedFile& f) { return f.status.isUnfinished(); });
+    return 12.0 + 13.0 * double(unfinished) + 10.0;
+}
 const QDateTime SESSION_START(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
 } // namespace
 
@@ -130,7 +136,14 @@ void SoakSession::step(int)
     const int number = m_events++;
     if (m_options.onlyEvents && !m_options.onlyEvents->contains(number))
         return;
-    if (act(number, draw)) {
+    bool acted = false;
+    try {
+        acted = act(number, draw);
+    } catch (const ViolationFound&) {
+        m_result.actedEvents.append(number); // the event that broke a promise belongs to its replay
+        throw;
+    }
+    if (acted) {
         m_result.actedEvents.append(number);
         // What the call handed on runs before anything else, as after any call on the main thread.
         m_clock->settle();
@@ -149,7 +162,8 @@ void SoakSession::restAndProbe()
     if (m_world->adapterState() != AdapterState::PoweredOn)
         m_world->setAdapterState(AdapterState::PoweredOn);
 
-    for (double waited = 0; waited < LONGEST_WAIT && (waited < 10.0 || m_bt->isSending()); waited += REST_STEP)
+    const double budget = longestUpload(m_bt->queue());
+    for (double waited = 0; waited < budget && (waited < 10.0 || m_bt->isSending()); waited += REST_STEP)
         advance(REST_STEP);
     if (m_bt->isSending() && m_writesSwallowed && !linkedPucks().isEmpty()) {
         // A write the puck never answered: the stack gives up on the link after its own time-out.
@@ -164,7 +178,7 @@ void SoakSession::restAndProbe()
         advance(REST_STEP);
     if (m_bt->isSending())
         fail(QStringLiteral("upload-never-ends"),
-             QStringLiteral("isSending is still true %1 s after the last event; queue: %2").arg(LONGEST_WAIT).arg(describeQueue()));
+             QStringLiteral("isSending is still true %1 s after the last event; queue: %2").arg(budget).arg(describeQueue()));
     checkAtRest();
 
     // A clean upload must work after whatever came before; a link left half set up by a fault

@@ -2,14 +2,15 @@
 // a seed, with faults and user actions drawn at random between and during the steps of the flows.
 //
 //   link_soak [--seconds N] [--seed S] [--sessions N] [--seeds-file F] [--only a,b,c]
-//             [--keep-going] [--minimise] [--waive PROMISE]... [--verbose]
+//             [--keep-going] [--list] [--minimise] [--waive PROMISE]... [--verbose]
 //
 // Sessions run from seed S upwards (a fresh seed when none is given) until N sessions or N seconds
 // are done; --seeds-file runs the seeds a file lists instead. The first broken promise ends the
-// run (every one with --keep-going) and prints its seed, the events that led to it and the link's
-// last log lines; `--seed S --sessions 1` replays it, `--only` with the events --minimise kept
+// run, or with --keep-going the first of each kind is shown and the run goes on (--list names
+// every failing seed). A report gives the seed, the events that led to the break and the link's
+// last log lines; `--seed S --sessions 1` replays it, and `--only` with the events --minimise kept
 // replays the shortest order found. --waive leaves one promise unchecked, to see past a known
-// break.
+// break. Standard output carries the link's own log only with --verbose.
 #include "SoakSession.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ struct Options {
     bool keepGoing = false;
     bool minimise = false;
     bool verbose = false;
+    bool list = false;
     QSet<QString> waived;
 };
 
@@ -60,7 +62,7 @@ std::FILE* out = stderr; // our own report; standard output carries the link's e
 [[noreturn]] void usage(const char* problem)
 {
     std::fprintf(stderr, "link_soak: %s\nusage: link_soak [--seconds N] [--seed S] [--sessions N] [--seeds-file F] "
-                         "[--only a,b,c] [--keep-going] [--minimise] [--waive PROMISE]... [--verbose]\n", problem);
+                         "[--only a,b,c] [--keep-going] [--list] [--minimise] [--waive PROMISE]... [--verbose]\n", problem);
     std::exit(2);
 }
 
@@ -102,6 +104,8 @@ Options parse(const QStringList& args)
             options.minimise = true;
         else if (arg == QLatin1String("--waive"))
             options.waived.insert(value());
+        else if (arg == QLatin1String("--list"))
+            options.list = true;
         else if (arg == QLatin1String("--verbose"))
             options.verbose = true;
         else
@@ -262,6 +266,10 @@ int main(int argc, char* argv[])
             seen.shortest = result;
         if (seen.count == 1 || options.verbose)
             print(result, "VIOLATION");
+        else if (options.list)
+            std::fprintf(out, "seed %llu (%lld events) broke \"%s\": %s\n", (unsigned long long)result.seed,
+                         (long long)result.actedEvents.size(), qPrintable(result.violation->invariant),
+                         qPrintable(result.violation->detail.section(QLatin1Char('\n'), 0, 0)));
         if (!options.keepGoing)
             break;
     }
