@@ -23,6 +23,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -194,6 +195,13 @@ SessionResult minimise(const SessionResult& failing, const QString& folder, cons
     return best;
 }
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 bool leaksFound()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -247,6 +255,7 @@ int main(int argc, char* argv[])
     qint64 sessions = 0;
     QElapsedTimer wall;
     wall.start();
+    const double cpuAtStart = cpuSeconds();
     for (qint64 i = 0; i < sessionLimit; ++i) {
         if (options.seconds > 0 && wall.elapsed() >= options.seconds * 1000)
             break;
@@ -274,6 +283,7 @@ int main(int argc, char* argv[])
             break;
     }
     const double seconds = double(wall.elapsed()) / 1000.0;
+    const double cpu = cpuSeconds() - cpuAtStart;
 
     std::fprintf(out, "\nlink_soak: %lld sessions in %.1f s, %lld failed\n", (long long)sessions, seconds,
                  (long long)std::accumulate(failures.begin(), failures.end(), qint64(0),
@@ -286,8 +296,12 @@ int main(int argc, char* argv[])
             print(minimal, "MINIMISED");
         }
     }
+    // Per second of wall time, which the CI run's budget is counted in, and per second of the
+    // processor, which other work on the machine does not move.
     if (seconds > 0)
         std::fprintf(out, "BENCH soak_sessions_per_second %.0f /s\n", double(sessions) / seconds);
+    if (cpu > 0)
+        std::fprintf(out, "BENCH soak_sessions_per_cpu_second %.0f /s\n", double(sessions) / cpu);
     std::fflush(out);
     return failures.empty() ? 0 : 1;
 }
