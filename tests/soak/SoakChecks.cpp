@@ -175,12 +175,19 @@ void SoakSession::checkQuiet(const QString& when)
                                                 .arg(when).arg(m_clock->scheduledSteps()).arg(allowed));
 }
 
-void SoakSession::checkAtRest()
+// The pucks that are linked or being linked, by name.
+QStringList SoakSession::pucksHoldingALink() const
 {
     QStringList linked;
-    for (const sim::SimDevice* puck : std::as_const(m_pucks))
+    for (const sim::SimDevice* puck : m_pucks)
         if (puck->connected || puck->connecting)
             linked << *puck->advertising.localName;
+    return linked;
+}
+
+void SoakSession::checkAtRest()
+{
+    const QStringList linked = pucksHoldingALink();
     if (linked.size() > 1)
         fail(QStringLiteral("links-left-open"), QStringLiteral("at rest, %1 are all linked").arg(linked.join(QStringLiteral(", "))));
     checkQuiet(QStringLiteral("at rest"));
@@ -193,13 +200,10 @@ void SoakSession::checkAtRest()
     check();
     for (int i = 0; i < 4; ++i)
         advance(REST_STEP_SECONDS);
-    linked.clear();
-    for (const sim::SimDevice* puck : std::as_const(m_pucks))
-        if (puck->connected || puck->connecting)
-            linked << *puck->advertising.localName;
-    if (!linked.isEmpty())
-        fail(QStringLiteral("links-left-open"),
-             QStringLiteral("after disconnect, %1 still linked; state reads \"%2\"").arg(linked.join(QStringLiteral(", ")), m_bt->state().summary()));
+    const QStringList stillLinked = pucksHoldingALink();
+    if (!stillLinked.isEmpty())
+        fail(QStringLiteral("links-left-open"), QStringLiteral("after disconnect, %1 still linked; state reads \"%2\"")
+                                                    .arg(stillLinked.join(QStringLiteral(", ")), m_bt->state().summary()));
 }
 
 } // namespace zd::soak

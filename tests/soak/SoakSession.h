@@ -93,6 +93,7 @@ private:
     sim::SimDevice* simDevice(const PeripheralId& id) const;
     sim::SimDevice* targetPuck(const StepDraw& draw) const;
     QList<sim::SimDevice*> linkedPucks() const;
+    QStringList pucksHoldingALink() const;
     static bool isLinked(const sim::SimDevice& device) { return device.connected; }
 
     // Promises (SoakChecks.cpp).
