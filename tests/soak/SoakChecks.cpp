@@ -145,29 +145,34 @@ void SoakSession::checkForeignReportChangedNothing(const LinkState& before, cons
                      QStringLiteral("%1: %2 went from %3 to %4").arg(what, is.name, statusText(was.status), statusText(is.status)));
 }
 
-QString SoakSession::publishedSnapshot() const
+QString SoakSession::publishedSnapshot(bool withSelection) const
 {
     const BluetoothManager& bt = *m_bt;
     QStringList parts{QStringLiteral("state=") + bt.state().summary(),
-                      QStringLiteral("selected=") + (bt.selectedID() ? uuidText(*bt.selectedID()).left(8) : QString()),
                       QStringLiteral("isSending=%1").arg(bt.isSending()),
                       QStringLiteral("progress=%1").arg(bt.overallProgress()),
                       QStringLiteral("queue=") + describeQueue()};
-    // A puck seen again after a link ends is listed anew; that is the scan at work, not a change.
-    if (!bt.lastEvent().startsWith(QLatin1String("Discovered ")))
-        parts << QStringLiteral("lastEvent=") + bt.lastEvent();
+    if (withSelection)
+        parts << QStringLiteral("selected=") + (bt.selectedID() ? uuidText(*bt.selectedID()).left(8) : QString());
     return parts.join(QLatin1Char(' '));
 }
 
 // At rest, time passing changes nothing: no waiter, time-out or poll of an upload is left behind.
 void SoakSession::checkQuiet(const QString& when)
 {
-    const QString before = publishedSnapshot();
+    // With nothing selected, the scan picks the first puck it sees: the default choice, not a change.
+    const bool withSelection = m_bt->selectedID().has_value();
+    const QString before = publishedSnapshot(withSelection);
+    const QString lastEventBefore = m_bt->lastEvent();
     advance(30);
-    const QString after = publishedSnapshot();
-    if (before != after)
-        fail(QStringLiteral("not-at-rest"), QStringLiteral("%1, half a minute of quiet changed what the link publishes:\n  before %2\n  after  %3")
-                                                .arg(when, before, after));
+    const QString after = publishedSnapshot(withSelection);
+    // A puck seen again after a link ended is listed anew: that is the scan at work, not a change.
+    const QString& lastEvent = m_bt->lastEvent();
+    const bool logged = lastEvent != lastEventBefore && !lastEvent.startsWith(QLatin1String("Discovered "));
+    if (before != after || logged)
+        fail(QStringLiteral("not-at-rest"),
+             QStringLiteral("%1, half a minute of quiet changed what the link publishes:\n  before %2 lastEvent=%3\n  after  %4 lastEvent=%5")
+                 .arg(when, before, lastEventBefore, after, lastEvent));
     // What may still be scheduled: the next advertising round, and each live link's next telemetry.
     const int allowed = 1 + int(linkedPucks().size());
     if (m_clock->scheduledSteps() > allowed)

@@ -241,17 +241,21 @@ void SoakSession::enqueueAndWait(const QList<QUrl>& urls)
         expected += m_files->exists(url) ? 1 : 0;
     m_bt->enqueue(urls);
     // Digests may be taken away from the main thread: wait (in real time, briefly) until every
-    // file that exists has joined the queue.
+    // file that exists has joined the queue with its digest, or has failed.
     QElapsedTimer waited;
     waited.start();
     QList<QueuedFile> added;
     for (;;) {
         m_clock->settle();
         added.clear();
-        for (const QueuedFile& file : m_bt->queue())
-            if (!before.contains(file.id))
-                added.append(file);
-        if (added.size() >= expected || waited.elapsed() > 5000)
+        bool digested = true;
+        for (const QueuedFile& file : m_bt->queue()) {
+            if (before.contains(file.id))
+                continue;
+            added.append(file);
+            digested = digested && (!file.sha256.isEmpty() || file.status.is(TransferStatus::Kind::Failed));
+        }
+        if ((added.size() >= expected && digested) || waited.elapsed() > 5000)
             break;
         QThread::usleep(200);
     }

@@ -106,7 +106,7 @@ private:
     // Ends the session with a broken promise, unless the run waives that promise.
     void fail(const QString& invariant, const QString& detail);
     QString describeQueue() const;
-    QString publishedSnapshot() const;
+    QString publishedSnapshot(bool withSelection) const;
     bool acceptedByAPuck(const QString& id) const;
     void checkQuiet(const QString& when);
 
