@@ -35,6 +35,7 @@ struct PuckFaults {
     int writeErrorAfterChunks = 0;         // …once this many chunks were taken in
     bool neverReportWrites = false;        // never report writes to the data characteristic
     std::optional<int> dropLinkAfterChunks; // end the link once this many chunks were taken in
+    bool dropRightBehindWriteReport = false; // that drop is reported straight after the chunk's write report
     bool corruptData = false;              // damage what arrives, so the digest check fails
 
     // Inbound channels.

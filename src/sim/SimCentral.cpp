@@ -32,13 +32,30 @@ void SimCentral::deliver(double delay, Report report)
         m_world.clock().after(delay, this, std::move(toDelegate));
 }
 
+template <typename Report>
+void SimCentral::deliverOnLink(const PeripheralId& peripheral, double delay, Report report)
+{
+    const SimDevice* device = m_world.device(peripheral);
+    const quint64 link = device ? device->linksMade : 0;
+    deliver(delay, [this, peripheral, link, report = std::move(report)](CentralDelegate& d) mutable {
+        const SimDevice* device = m_world.device(peripheral);
+        if (device && device->connected && device->linksMade == link)
+            report(d);
+    });
+}
+
 void SimCentral::wirePuck(SimDevice& device)
 {
     if (!device.puck)
         return;
     const PeripheralId id = device.id;
     SimPuck* puck = device.puck.get();
-    connect(puck, &SimPuck::linkDropRequested, this, [this, id](const QString& reason) {
+    connect(puck, &SimPuck::linkDropRequested, this, [this, id, puck](const QString& reason) {
+        // Back to back with the write's report, so that both wait for the link at once.
+        if (puck->faults.dropRightBehindWriteReport) {
+            m_dropsBehindWriteReport.insert(id, reason);
+            return;
+        }
         // After the write that triggered it has been handled, as a radio would lose the link.
         m_world.clock().after(0, this, [this, id, reason] { m_world.dropLink(id, reason); });
     });
@@ -112,6 +129,7 @@ void SimCentral::connectPeripheral(const PeripheralId& peripheral)
             return; // cancelled or dropped meanwhile
         device->connecting = false;
         device->connected = true;
+        ++device->linksMade;
         if (device->puck)
             device->puck->linkUp();
         deliver(0, [peripheral](CentralDelegate& d) { d.peripheralConnected(peripheral); });
@@ -141,7 +159,7 @@ void SimCentral::discoverServices(const PeripheralId& peripheral, const QList<QU
         return;
     const SimPuck* puck = device->puck.get();
     if (puck && puck->faults.serviceDiscoveryError) {
-        deliver(m_world.latency, [peripheral, error = *puck->faults.serviceDiscoveryError](CentralDelegate& d) {
+        deliverOnLink(peripheral, m_world.latency, [peripheral, error = *puck->faults.serviceDiscoveryError](CentralDelegate& d) {
             d.servicesDiscovered(peripheral, {}, error);
         });
         return;
@@ -155,7 +173,8 @@ void SimCentral::discoverServices(const PeripheralId& peripheral, const QList<QU
     for (const GattService& service : offered)
         if (services.isEmpty() || services.contains(service.uuid))
             found.append(service);
-    deliver(m_world.latency, [peripheral, found](CentralDelegate& d) { d.servicesDiscovered(peripheral, found, std::nullopt); });
+    deliverOnLink(peripheral, m_world.latency,
+                  [peripheral, found](CentralDelegate& d) { d.servicesDiscovered(peripheral, found, std::nullopt); });
 }
 
 void SimCentral::discoverCharacteristics(const PeripheralId& peripheral, const GattService& service,
@@ -166,7 +185,7 @@ void SimCentral::discoverCharacteristics(const PeripheralId& peripheral, const G
         return;
     const SimPuck& puck = *device->puck;
     if (puck.faults.characteristicDiscoveryError) {
-        deliver(m_world.latency, [peripheral, service, error = *puck.faults.characteristicDiscoveryError](CentralDelegate& d) {
+        deliverOnLink(peripheral, m_world.latency, [peripheral, service, error = *puck.faults.characteristicDiscoveryError](CentralDelegate& d) {
             d.characteristicsDiscovered(peripheral, service, {}, error);
         });
         return;
@@ -175,7 +194,7 @@ void SimCentral::discoverCharacteristics(const PeripheralId& peripheral, const G
     for (const GattCharacteristic& c : puck.characteristics())
         if (characteristics.isEmpty() || characteristics.contains(c.uuid))
             found.append(c);
-    deliver(m_world.latency, [peripheral, service, found](CentralDelegate& d) {
+    deliverOnLink(peripheral, m_world.latency, [peripheral, service, found](CentralDelegate& d) {
         d.characteristicsDiscovered(peripheral, service, found, std::nullopt);
     });
 }
@@ -198,13 +217,19 @@ void SimCentral::writeValue(const PeripheralId& peripheral, const GattCharacteri
     if (!device || !device->connected || !device->puck)
         return; // a write to a peripheral that is not connected goes nowhere and is never reported
     SimPuck& puck = *device->puck;
-    m_world.clock().after(m_world.latency, this, [this, peripheral, characteristic, value, &puck] {
+    const quint64 link = device->linksMade;
+    m_world.clock().after(m_world.latency, this, [this, peripheral, characteristic, value, &puck, link] {
         SimDevice* device = m_world.device(peripheral);
-        if (!device || !device->connected)
-            return;
+        if (!device || !device->connected || device->linksMade != link)
+            return; // the link the write went out on is gone
         const std::optional<QString> error = puck.receiveWrite(characteristic.uuid, value);
         if (puck.reportsWritesTo(characteristic.uuid))
             deliver(0, [peripheral, characteristic, error](CentralDelegate& d) { d.writeCompleted(peripheral, characteristic, error); });
+        if (const auto drop = m_dropsBehindWriteReport.constFind(peripheral); drop != m_dropsBehindWriteReport.cend()) {
+            const QString reason = *drop;
+            m_dropsBehindWriteReport.erase(drop);
+            m_world.dropLink(peripheral, reason);
+        }
     });
 }
 

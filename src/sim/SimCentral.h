@@ -2,6 +2,7 @@
 
 #include "link/Central.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace zd::sim {
@@ -51,9 +52,15 @@ public:
 private:
     template <typename Report>
     void deliver(double delay, Report report);
+    // Delivers an answer about the link that is up now, unless that link has ended meanwhile: a
+    // stack abandons the procedures of a link that is gone.
+    template <typename Report>
+    void deliverOnLink(const PeripheralId& peripheral, double delay, Report report);
 
     SimWorld& m_world;
     CentralDelegate* m_delegate = nullptr;
+    // Links a puck ends right behind the report of the write that ended them, with the reason.
+    QHash<PeripheralId, QString> m_dropsBehindWriteReport;
     bool m_scanning = false;
     QList<Write> m_writes;
 };

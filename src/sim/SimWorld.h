@@ -37,6 +37,7 @@ struct SimDevice {
     std::unique_ptr<SimPuck> puck; // none for a device that is not a puck
     bool connected = false;
     bool connecting = false;
+    quint64 linksMade = 0; // tells one link from the next, for answers that belong to one of them
 };
 
 // The radio neighbourhood of the simulated central: the adapter's state and the devices in range,
