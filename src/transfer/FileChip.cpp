@@ -1,12 +1,12 @@
 #include "FileChip.h"
 
-#include "Buttons.h"
 #include "ChipLook.h"
-#include "ElidedLabel.h"
-#include "ProgressLine.h"
 #include "TransferDerived.h"
 
+#include "kit/ElidedLabel.h"
 #include "kit/Icons.h"
+#include "kit/ProgressLine.h"
+#include "kit/SymbolButton.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"

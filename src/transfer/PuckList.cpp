@@ -1,11 +1,11 @@
 #include "PuckList.h"
 
-#include "Buttons.h"
 #include "PuckRow.h"
 #include "TransferDerived.h"
 
 #include "link/BluetoothManager.h"
 #include "kit/Icons.h"
+#include "kit/SymbolButton.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"

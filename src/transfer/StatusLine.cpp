@@ -1,9 +1,9 @@
 #include "StatusLine.h"
 
-#include "ElidedLabel.h"
 #include "TransferDerived.h"
 
 #include "link/BluetoothManager.h"
+#include "kit/ElidedLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"

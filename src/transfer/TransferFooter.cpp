@@ -1,11 +1,11 @@
 #include "TransferFooter.h"
 
-#include "Buttons.h"
-#include "ProgressLine.h"
 #include "TransferDerived.h"
 
 #include "link/BluetoothManager.h"
+#include "kit/ProgressLine.h"
 #include "kit/TextStyles.h"
+#include "kit/ZuveButton.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
@@ -33,10 +33,10 @@ TransferFooter::TransferFooter(BluetoothManager& bt, QWidget* parent) : QWidget(
     setTextColour(m_percent, ZuveTheme::textDim());
     row->addWidget(m_percent, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    m_clear = new LabelButton(QStringLiteral("CLEAR"), {zuveLabel(12).font, {}, Qt::transparent}, this);
+    m_clear = new ZuveButton(QStringLiteral("CLEAR"), borderedButton(zuveLabel(12).font), this);
     connect(m_clear, &QAbstractButton::clicked, this, [this] { m_bt.clearQueue(); });
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
-    m_upload = new LabelButton(uploadButtonLabel(bt), {zuveLabel(13).font, QStringLiteral("arrow.up.circle.fill"), ZuveTheme::zuveBlue()}, this);
+    m_upload = new ZuveButton(uploadButtonLabel(bt), prominentButton(zuveLabel(13).font, ZuveTheme::zuveBlue(), QStringLiteral("arrow.up.circle.fill")), this);
     connect(m_upload, &QAbstractButton::clicked, this, [this] { m_bt.uploadToSelected(); });
     row->addWidget(m_upload, 0, Qt::AlignVCenter);
     refresh();

@@ -7,8 +7,8 @@ class QLabel;
 namespace zd {
 
 class BluetoothManager;
-class LabelButton;
 class ProgressLine;
+class ZuveButton;
 
 // The bottom row: the overall progress and its percentage while sending, "CLEAR" while files are
 // queued, and the upload button.
@@ -21,15 +21,15 @@ public:
 
     ProgressLine* progressBar() const { return m_bar; }
     QLabel* percent() const { return m_percent; }
-    LabelButton* clearButton() const { return m_clear; }
-    LabelButton* uploadButton() const { return m_upload; }
+    ZuveButton* clearButton() const { return m_clear; }
+    ZuveButton* uploadButton() const { return m_upload; }
 
 private:
     BluetoothManager& m_bt;
     ProgressLine* m_bar;
     QLabel* m_percent;
-    LabelButton* m_clear;
-    LabelButton* m_upload;
+    ZuveButton* m_clear;
+    ZuveButton* m_upload;
 };
 
 } // namespace zd

@@ -4,13 +4,14 @@
 #include "WindowFixture.h"
 
 #include "link/GattIds.h"
+#include "kit/ElidedLabel.h"
+#include "kit/ProgressLine.h"
+#include "kit/SymbolButton.h"
+#include "kit/ZuveButton.h"
 #include "kit/ZuveStatusDot.h"
 #include "kit/ZuveTheme.h"
-#include "transfer/Buttons.h"
-#include "transfer/ElidedLabel.h"
 #include "transfer/FileChip.h"
 #include "transfer/FilesGrid.h"
-#include "transfer/ProgressLine.h"
 #include "transfer/PuckList.h"
 #include "transfer/PuckRow.h"
 #include "transfer/StatusLine.h"
@@ -38,7 +39,7 @@ QStringList chipStatuses(const TransferView& view)
         texts << chip->statusLabel()->fullText();
     return texts;
 }
-LabelButton* uploadButton(const TransferView& view)
+ZuveButton* uploadButton(const TransferView& view)
 {
     return view.footer()->uploadButton();
 }
