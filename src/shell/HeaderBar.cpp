@@ -44,7 +44,10 @@ HeaderBar::HeaderBar(BluetoothManager& bt, Clock& clock, QWidget* parent) : QWid
 
     m_chip = new Chip(this);
     auto* chipRow = new QHBoxLayout(m_chip);
-    chipRow->setContentsMargins(14 - ZuveStatusDot::GlowMargin, 6, 14, 6);
+    // 6 above and below the text; the dot's glow may reach into that padding.
+    const int textHeight = QFontMetrics(systemFont(12, QFont::Normal, 0.2)).height();
+    const int padV = std::max(0, 6 - (ZuveStatusDot::Diameter + 2 * ZuveStatusDot::GlowMargin - textHeight + 1) / 2);
+    chipRow->setContentsMargins(14 - ZuveStatusDot::GlowMargin, padV, 14, padV);
     chipRow->setSpacing(10 - ZuveStatusDot::GlowMargin);
     m_dot = new ZuveStatusDot(statusColor(bt), false, m_chip);
     chipRow->addWidget(m_dot, 0, Qt::AlignVCenter);

@@ -3,7 +3,7 @@
 #include "LinkFixture.h"
 
 #include "shell/ContentView.h"
-#include "shell/HeadElide.h"
+#include "kit/ClampedText.h"
 #include "shell/HeaderBar.h"
 #include "shell/LinkStatus.h"
 #include "shell/Sidebar.h"
@@ -145,19 +145,17 @@ void ShellStatusTest::sidebarFooterShowsStateAndLatestEvent()
     QVERIFY(link.bt->state().is(Kind::Scanning));
     QCOMPARE(sidebar->footerDot()->colour(), ZuveTheme::warnAmber());
     QVERIFY(sidebar->footerDot()->pulses());
-    QCOMPARE(sidebar->summaryLabel()->text(), link.bt->state().summary());
+    QCOMPARE(sidebar->summaryLabel()->fullText(), link.bt->state().summary());
 
     link.connectTo(pearl);
     link.clock.advance(0.1);
     QCOMPARE(sidebar->footerDot()->colour(), ZuveTheme::okGreen());
     QVERIFY(sidebar->footerDot()->pulses());
-    // The puck's name is shown as it is, never read as markup.
-    QVERIFY(sidebar->summaryLabel()->text().contains(QStringLiteral("<b>Pearl</b>")));
-    QCOMPARE(sidebar->summaryLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(sidebar->eventLabel()->textFormat(), Qt::PlainText);
+    // The puck's name is shown as it is, never read as markup (the footer lays out plain text).
+    QVERIFY(sidebar->summaryLabel()->shownText().contains(QStringLiteral("<b>Pearl</b>")));
     QVERIFY(!sidebar->eventLabel()->isHidden());
     QVERIFY(!link.bt->lastEvent().isEmpty());
-    QVERIFY(link.bt->lastEvent().endsWith(sidebar->eventLabel()->text().remove(u'…')));
+    QVERIFY(link.bt->lastEvent().endsWith(QString(sidebar->eventLabel()->shownText()).remove(u'…')));
 
     link.bt->disconnect();
     link.bt->stopScan();

@@ -1,9 +1,11 @@
 // The Transfer screen driven as a user drives it, offscreen: picking a puck, dropping files,
 // uploading with the button or Ctrl+Return, and what every part shows along the way.
+#include "Painted.h"
 #include "StdoutCapture.h"
 #include "WindowFixture.h"
 
 #include "link/GattIds.h"
+#include "kit/ClampedText.h"
 #include "kit/ElidedLabel.h"
 #include "kit/ProgressLine.h"
 #include "kit/SymbolButton.h"
@@ -177,7 +179,8 @@ void TransferViewTest::refusedBeginShowsOnItsChip()
     QVERIFY(ui.advanceUntil([&] { return !ui.bt->isSending(); }, 60, 0.05));
     const FileChip* chip = ui.view()->dropBox()->grid()->chips().first();
     QCOMPARE(chip->accessibleDescription(), QStringLiteral("Failed — BEGIN: storage full"));
-    QCOMPARE(chip->statusLabel()->palette().color(QPalette::WindowText), ZuveTheme::errRed());
+    const QColor ink = painted::strongestInk(painted::pixelsOf(chip->statusLabel()));
+    QVERIFY2(painted::close(ink, ZuveTheme::errRed()), qPrintable(ink.name()));
     QCOMPARE(chip->progressBar()->tint(), ZuveTheme::errRed());
 }
 
