@@ -74,9 +74,7 @@ QString elideTail(const QString& text, const QFont& font, double width, int maxL
 ClampedText::ClampedText(int maxLines, Qt::TextElideMode mode, QWidget* parent)
     : QWidget(parent), m_maxLines(maxLines), m_mode(mode)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ClampedText::setFullText(const QString& text)
@@ -108,16 +106,10 @@ int ClampedText::shownLines() const
     return m_shown.isEmpty() ? 0 : wrappedLineCount(m_shown, font(), width());
 }
 
-int ClampedText::heightForWidth(int width) const
-{
-    const int lines = std::max(1, std::min(m_maxLines, wrappedLineCount(m_fullText, font(), width)));
-    return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
-}
-
 QSize ClampedText::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(m_fullText))) + 1, int(std::ceil(metrics.lineSpacing()))};
+    return {int(std::ceil(metrics.horizontalAdvance(m_fullText))) + 1, int(std::ceil(m_lines * metrics.lineSpacing()))};
 }
 
 QSize ClampedText::minimumSizeHint() const
@@ -129,6 +121,11 @@ void ClampedText::shorten()
 {
     m_shown = shortened(width());
     setToolTip(m_shown == m_fullText ? QString() : m_fullText);
+    const int lines = width() > 0 ? std::clamp(wrappedLineCount(m_shown, font(), width()), 1, m_maxLines) : 1;
+    if (lines != m_lines) {
+        m_lines = lines;
+        updateGeometry();
+    }
     update();
 }
 

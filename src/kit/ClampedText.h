@@ -18,7 +18,8 @@ QString elideTail(const QString& text, const QFont& font, double width, int maxL
 // Plain text wrapped to the widget's width in at most `maxLines` lines, shortened with "…" at the
 // head or the tail (`mode`) when it needs more. A shortened text shows the whole of it as a
 // tooltip; the accessible name is always the whole text. It lays out and paints the lines itself,
-// so what it shows is exactly what elideHead / elideTail measured.
+// so what it shows is exactly what elideHead / elideTail measured. It asks for the height of the
+// lines it needs at the width it is given.
 class ClampedText : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +33,7 @@ public:
     void setColour(const QColor& colour);
     const QColor& colour() const { return m_colour; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // As high as the lines it needs at its present width, up to `maxLines`.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -50,6 +50,7 @@ private:
     Qt::TextElideMode m_mode;
     QString m_fullText;
     QString m_shown;
+    int m_lines = 1;
     QColor m_colour = Qt::white;
 };
 

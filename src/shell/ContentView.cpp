@@ -1,7 +1,9 @@
 #include "ContentView.h"
 
 #include "ControlRow.h"
+#include "HeaderBar.h"
 #include "MainLayout.h"
+#include "TopRow.h"
 
 #include "link/BluetoothManager.h"
 #include "kit/Easing.h"
@@ -54,12 +56,18 @@ QWidget* ContentView::makeLayer(Layer layer)
         return nullptr;
     case Layer::Gate:
         return new PermissionGate(*m_voice, this);
-    case Layer::Main:
-        return new MainLayout(shell, m_clock, m_sections, this);
+    case Layer::Main: {
+        auto* main = new MainLayout(shell, m_clock, m_sections, this);
+        connect(main->header(), &HeaderBar::chipWidthChanged, this, &ContentView::fitTopRow);
+        return main;
+    }
     case Layer::Startup:
         return new StartupReveal(m_bt, [&shell] { shell.startupDone(); }, this);
-    case Layer::ControlRow:
-        return new ControlRow(shell, m_clock, this);
+    case Layer::ControlRow: {
+        auto* row = new ControlRow(shell, m_clock, this);
+        connect(row, &ControlRow::controlsWidthChanged, this, &ContentView::fitTopRow);
+        return row;
+    }
     case Layer::Vault:
         return new DisconnectVault([&shell] { shell.vaultClosed(); }, this);
     case Layer::Lock:
@@ -95,7 +103,19 @@ void ContentView::sync()
         *it = {it->widget, opacityOf(*it), 0.0, now, m_shell->fadeDuration(it.key()), true};
     }
     restack();
+    fitTopRow();
     stepFades();
+}
+
+void ContentView::fitTopRow()
+{
+    auto* main = qobject_cast<MainLayout*>(layerWidget(Layer::Main));
+    auto* row = qobject_cast<ControlRow*>(layerWidget(Layer::ControlRow));
+    if (!main || !row)
+        return;
+    const TopRowPlan plan = planTopRow(width(), row->clocksLeft(), row->controlsWidth(), main->header()->chipWidth());
+    main->header()->setChipReserve(plan.chipReserve);
+    row->setClocksRoom(plan.clocksRoom);
 }
 
 double ContentView::opacityOf(const Fade& fade) const
@@ -188,6 +208,7 @@ void ContentView::resizeEvent(QResizeEvent* event)
     for (const Fade& fade : std::as_const(m_layers))
         if (fade.widget)
             fade.widget->setGeometry(rect());
+    fitTopRow();
 }
 
 } // namespace zd

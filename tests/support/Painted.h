@@ -6,14 +6,19 @@
 
 #include <cmath>
 
-// What a widget really paints, read from its pixels (widget->grab()), not from the colour the
+// What a widget really paints, read from its pixels (as grab() renders them), not from the colour the
 // code meant: a colour set on the wrong palette role, or text wrapped into one line too many,
 // shows only here.
 namespace painted {
 
+// The widget and its children as they paint themselves, over black (the window's dark theme
+// whatever the test's palette); its own background is left out unless it paints one.
 inline QImage pixelsOf(QWidget* widget)
 {
-    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    widget->render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
 }
 
 // How far a pixel is from the background (the top-left pixel), alpha included.

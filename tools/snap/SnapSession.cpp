@@ -58,6 +58,7 @@ void SnapSession::step(double seconds)
     clock.advance(seconds);
     // The frame clock's own timer runs on the wall clock, which stands still here.
     frames.tick();
+    QApplication::processEvents();
 }
 
 void SnapSession::settle(double seconds)
@@ -65,7 +66,6 @@ void SnapSession::settle(double seconds)
     const int steps = std::max(1, int(seconds * 30));
     for (int i = 0; i < steps; ++i)
         step(seconds / steps);
-    QApplication::processEvents();
 }
 
 int SnapSession::save(const QImage& picture) const

@@ -35,8 +35,8 @@ public:
     zd::sim::SimDevice& pearl();
     zd::BluetoothManager& bt();
 
-    // Lets `seconds` of display time pass in small steps, one display frame each, so that fades and
-    // time-driven widgets see time pass as they would on screen.
+    // Lets `seconds` of display time pass in small steps, one display frame and one turn of the
+    // event loop each, so that fades, layouts and time-driven widgets see time pass as on screen.
     void settle(double seconds);
     // Advances in small steps until `done` holds or `limit` seconds have passed.
     template <typename Condition>
@@ -44,7 +44,6 @@ public:
     {
         for (double waited = 0; waited < limit && !done(); waited += 0.02)
             step(0.02);
-        QApplication::processEvents();
     }
 
     // Writes `picture` to the --out file and names it on standard output; the exit status.
