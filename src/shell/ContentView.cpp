@@ -13,6 +13,7 @@
 #include "voice/VoiceControls.h"
 #include "voice/VoiceManager.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 
 namespace zd {
@@ -105,6 +106,39 @@ void ContentView::sync()
     restack();
     fitTopRow();
     stepFades();
+    focusTopScreen();
+}
+
+void ContentView::focusTopScreen()
+{
+    // The control row belongs with the main layout: it is never the screen the focus goes to.
+    static const QHash<Layer, int> z = {{Layer::Main, 0},    {Layer::Startup, 100}, {Layer::Vault, 200},
+                                        {Layer::Lock, 300},  {Layer::Gate, 400}};
+    QWidget* top = nullptr;
+    int topZ = -1;
+    for (auto it = m_layers.cbegin(); it != m_layers.cend(); ++it)
+        if (it->widget && !it->leaving && z.contains(it.key()) && z[it.key()] > topZ) {
+            top = it->widget;
+            topZ = z[it.key()];
+        }
+    if (!top)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* row = layerWidget(Layer::ControlRow);
+    const bool inTop = focus && (top->isAncestorOf(focus) || (topZ == 0 && row && row->isAncestorOf(focus)));
+    if (inTop && focus->isVisible())
+        return;
+    if (auto* main = qobject_cast<MainLayout*>(top)) {
+        if (QWidget* start = main->focusStart())
+            start->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Else the first control of the screen in the tab order.
+    for (QWidget* w = top->nextInFocusChain(); w != top; w = w->nextInFocusChain())
+        if (top->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(top) && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void ContentView::fitTopRow()
@@ -127,12 +161,14 @@ double ContentView::opacityOf(const Fade& fade) const
 void ContentView::stepFades()
 {
     bool moving = false;
+    bool removed = false;
     for (auto it = m_layers.begin(); it != m_layers.end();) {
         Fade& fade = *it;
         const bool finished = m_clock.secondsSince(fade.start) >= fade.duration;
         if (fade.leaving && finished) {
             delete fade.widget;
             it = m_layers.erase(it);
+            removed = true;
             continue;
         }
         const double opacity = finished ? fade.to : opacityOf(fade);
@@ -151,6 +187,8 @@ void ContentView::stepFades()
         moving = moving || !finished;
         ++it;
     }
+    if (removed)
+        focusTopScreen(); // the focus may have been in the screen that went
     if (moving != m_fading) {
         m_fading = moving;
         if (m_fading)

@@ -4,6 +4,8 @@
 #include "FilesGrid.h"
 
 #include "link/BluetoothManager.h"
+#include "kit/FocusRing.h"
+#include "kit/FrameClock.h"
 #include "kit/Icons.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
@@ -75,11 +77,39 @@ DropBox::DropBox(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(
     setMaximumHeight(MaximumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(QStringLiteral("Drop files here"));
+    setFocusPolicy(Qt::StrongFocus);
     m_pages = new QStackedLayout(this);
     m_prompt = new DropPromptView(this);
     m_grid = new FilesGrid([this](const QString& id) { m_bt.removeFromQueue(id); }, this);
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_grid);
+    m_note = new QLabel(this);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_note->hide();
+}
+
+void DropBox::showNote(const QString& text)
+{
+    setStyledText(m_note, text, zuveBody(12), ZuveTheme::warnAmber());
+    m_note->show();
+    m_note->raise();
+    setAccessibleDescription(text);
+    const int shown = ++m_noteShown;
+    FrameClock::current().clock().after(NoteSeconds, this, [this, shown] {
+        if (shown != m_noteShown)
+            return;
+        m_note->hide();
+        setAccessibleDescription({});
+    });
+}
+
+void DropBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    constexpr int NoteHeight = 24;
+    constexpr int NoteBottom = 10;
+    m_note->setGeometry(0, height() - NoteHeight - NoteBottom, width(), NoteHeight);
 }
 
 void DropBox::setQueue(const QList<QueuedFile>& queue)
@@ -126,7 +156,10 @@ void DropBox::dropEvent(QDropEvent* event)
     if (!files)
         return event->ignore();
     takeAsCopy(event);
+    const qsizetype before = m_bt.queue().size();
     m_bt.enqueue(*files);
+    if (const auto note = dropNote(m_bt.queue().size() - before))
+        showNote(*note);
 }
 
 void DropBox::paintEvent(QPaintEvent*)
@@ -141,6 +174,8 @@ void DropBox::paintEvent(QPaintEvent*)
     painter.setPen(pen);
     painter.setBrush(ZuveTheme::panelBase());
     painter.drawRoundedRect(r, Corner, Corner);
+    if (hasFocus())
+        paintFocusRing(painter, r, Corner);
 }
 
 } // namespace zd

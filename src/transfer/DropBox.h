@@ -29,7 +29,8 @@ private:
 
 // Where files are dropped: a panel that shows the prompt while the queue is empty and the chips
 // once it is not, outlined dashed while empty and in the accent while a drag of files hovers.
-// A drop queues its local files in their order with one enqueue() call.
+// A drop queues its local files in their order with one enqueue() call; one that adds nothing says
+// so for a few seconds. It takes the keyboard focus in its place in the tab order.
 class DropBox : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +42,11 @@ public:
 
     DropPromptView* prompt() const { return m_prompt; }
     FilesGrid* grid() const { return m_grid; }
+    // The brief note after a drop that added nothing; hidden otherwise.
+    QLabel* note() const { return m_note; }
+
+    // How long the note stays.
+    static constexpr double NoteSeconds = 3.0;
 
 signals:
     void targetedChanged(bool targeted);
@@ -51,9 +57,11 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setTargeted(bool targeted);
+    void showNote(const QString& text);
 
     BluetoothManager& m_bt;
     bool m_targeted = false;
@@ -61,6 +69,8 @@ private:
     QStackedLayout* m_pages;
     DropPromptView* m_prompt;
     FilesGrid* m_grid;
+    QLabel* m_note;
+    int m_noteShown = 0; // counts the notes, so that an older one's time-out leaves a newer one be
 };
 
 } // namespace zd

@@ -1,12 +1,17 @@
 #include "TransferView.h"
 
 #include "DropBox.h"
+#include "FileChip.h"
+#include "FilesGrid.h"
 #include "PuckList.h"
+#include "PuckRow.h"
 #include "StatusLine.h"
 #include "TransferDerived.h"
 #include "TransferFooter.h"
 
 #include "link/BluetoothManager.h"
+#include "kit/SymbolButton.h"
+#include "kit/ZuveButton.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
@@ -53,6 +58,10 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
                          &BluetoothManager::overallProgressChanged, &BluetoothManager::isSendingChanged})
         connect(&bt, changed, m_footer, &TransferFooter::refresh);
     m_drop->setQueue(bt.queue());
+    // Rows and chips come and go after the rest is made; each time they are put back in order.
+    connect(&bt, &BluetoothManager::devicesChanged, this, &TransferView::orderTabs);
+    connect(m_drop->grid(), &FilesGrid::chipsChanged, this, &TransferView::orderTabs);
+    orderTabs();
 
     // Ctrl+Return stands for the Mac's Command-Return; like the button it does nothing while the
     // button is disabled.
@@ -62,6 +71,19 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
         if (canUpload(m_bt))
             m_bt.uploadToSelected();
     });
+}
+
+void TransferView::orderTabs()
+{
+    QList<QWidget*> order{m_pucks->rescanButton()};
+    for (PuckRow* row : m_pucks->rows())
+        order.append(row);
+    order.append(m_drop);
+    for (FileChip* chip : m_drop->grid()->chips())
+        order.append(chip->removeButton());
+    order.append({m_footer->clearButton(), m_footer->uploadButton()});
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 bool TransferView::isTargeted() const
