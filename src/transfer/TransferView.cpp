@@ -42,9 +42,11 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     column->addWidget(m_pucks);
     m_drop = new DropBox(bt, this);
     column->addWidget(m_drop, 1); // grows to its greatest height before the space below does
-    m_status = new StatusLine(bt, this);
+    m_status = new StatusLine(this);
     column->addWidget(m_status);
-    m_footer = new TransferFooter(bt, this);
+    m_footer = new TransferFooter(this);
+    connect(m_footer, &TransferFooter::clearPressed, this, [this] { m_bt.clearQueue(); });
+    connect(m_footer, &TransferFooter::uploadPressed, this, [this] { m_bt.uploadToSelected(); });
     column->addWidget(m_footer);
     column->addStretch(0);
 
@@ -52,11 +54,15 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     connect(&bt, &BluetoothManager::devicesChanged, m_pucks, &PuckList::refresh);
     connect(&bt, &BluetoothManager::selectedIDChanged, m_pucks, &PuckList::refresh);
     connect(&bt, &BluetoothManager::queueChanged, m_drop, [this] { m_drop->setQueue(m_bt.queue()); });
+    const auto showStatus = [this] { m_status->setLook(statusLineLook(m_bt)); };
     for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::isSendingChanged, &BluetoothManager::lastEventChanged})
-        connect(&bt, changed, m_status, &StatusLine::refresh);
+        connect(&bt, changed, m_status, showStatus);
+    const auto showFooter = [this] { m_footer->setLook(footerLook(m_bt)); };
     for (auto changed : {&BluetoothManager::devicesChanged, &BluetoothManager::selectedIDChanged, &BluetoothManager::queueChanged,
                          &BluetoothManager::overallProgressChanged, &BluetoothManager::isSendingChanged})
-        connect(&bt, changed, m_footer, &TransferFooter::refresh);
+        connect(&bt, changed, m_footer, showFooter);
+    showStatus();
+    showFooter();
     m_drop->setQueue(bt.queue());
     // Rows and chips come and go after the rest is made; each time they are put back in order.
     connect(&bt, &BluetoothManager::devicesChanged, this, &TransferView::orderTabs);
