@@ -246,6 +246,17 @@ void ConsoleTest::viewKeepsTheNewestLineInView()
     QCOMPARE(newest->text(), QStringLiteral("Zuve: line 120"));
     const QRect inViewport(newest->mapTo(view.transcript()->viewport(), QPoint(0, 0)), newest->size());
     QVERIFY(view.transcript()->viewport()->rect().contains(inViewport));
+
+    // Scrolled, the transcript still keeps clear of the header: a gap between "CONSOLE" and the
+    // first visible line's viewport.
+    QLabel* title = nullptr;
+    for (QLabel* label : view.findChildren<QLabel*>())
+        if (label->text() == u"CONSOLE")
+            title = label;
+    QVERIFY(title);
+    const int headerBottom = title->mapTo(&view, QPoint(0, title->height())).y();
+    const int transcriptTop = view.transcript()->viewport()->mapTo(&view, QPoint(0, 0)).y();
+    QVERIFY2(transcriptTop - headerBottom >= 8, qPrintable(QString::number(transcriptTop - headerBottom)));
 }
 
 void ConsoleTest::choosingTheSectionAgainStartsAFreshConsole()
