@@ -77,7 +77,8 @@ DropBox::DropBox(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(
     setMaximumHeight(MaximumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(QStringLiteral("Drop files here"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab (a screen reader reads its name and note there); a click is for the files.
+    setFocusPolicy(Qt::TabFocus);
     m_pages = new QStackedLayout(this);
     m_prompt = new DropPromptView(this);
     m_grid = new FilesGrid([this](const QString& id) { m_bt.removeFromQueue(id); }, this);
