@@ -1,5 +1,6 @@
 // The console: what each typed line adds to the transcript, the 200-line cap, and the view that
 // runs a line on Return, colours it by kind and keeps the newest line in view.
+#include "Painted.h"
 #include "WindowFixture.h"
 
 #include "console/Console.h"
@@ -220,14 +221,14 @@ void ConsoleTest::viewRunsALineOnReturn()
     QCOMPARE(labels[1]->text(), QStringLiteral("> frobnicate <b>x</b>"));
     QCOMPARE(labels[1]->textFormat(), Qt::PlainText);
     QCOMPARE(labels[2]->text(), QStringLiteral("unknown: frobnicate — try `help`"));
-    QCOMPARE(labels[2]->palette().color(QPalette::WindowText), Zuve::danger());
-    QCOMPARE(labels[0]->palette().color(QPalette::WindowText), Zuve::cyan());
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(labels[2])), Zuve::danger()));
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(labels[0])), Zuve::cyan()));
 
     screen.type(QStringLiteral("clear"));
     QVERIFY(view.lineLabels().isEmpty());
     screen.type(QStringLiteral("whoami"));
     QCOMPARE(view.lineLabels().size(), 2);
-    QCOMPARE(view.lineLabels()[1]->palette().color(QPalette::WindowText), Zuve::ember());
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(view.lineLabels()[1])), Zuve::ember()));
 }
 
 void ConsoleTest::viewKeepsTheNewestLineInView()

@@ -100,7 +100,8 @@ void ShellStatusTest::chipAgeAdvancesEverySecond()
     const QString after = header.chipLabel()->text();
     QVERIFY2(after != before && after.startsWith(QStringLiteral("Pearl — idle ")), qPrintable(after));
     QCOMPARE(header.chipDot()->colour(), ZuveTheme::warnAmber());
-    QCOMPARE(header.chipLabel()->palette().color(QPalette::WindowText), ZuveTheme::textPrimary());
+    const QColor ink = painted::strongestInk(painted::pixelsOf(header.chipLabel()));
+    QVERIFY2(painted::close(ink, ZuveTheme::textPrimary()), qPrintable(ink.name()));
 }
 
 void ShellStatusTest::footerDotFollowsTheState_data()

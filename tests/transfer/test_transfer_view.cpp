@@ -262,7 +262,7 @@ void TransferViewTest::hoverLookFollowsTheDrag()
     QVERIFY(ui.drag(files, false));
     QVERIFY(view.isTargeted());
     QCOMPARE(view.dropBox()->prompt()->text()->text(), QStringLiteral("RELEASE TO ADD"));
-    QCOMPARE(view.dropBox()->prompt()->text()->palette().color(QPalette::WindowText), ZuveTheme::textPrimary());
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(view.dropBox()->prompt()->text())), ZuveTheme::textPrimary()));
     ui.leave();
     QVERIFY(!view.isTargeted());
     QCOMPARE(view.dropBox()->prompt()->text()->text(), QStringLiteral("DROP FILES HERE"));
