@@ -99,7 +99,7 @@ void ZuveButton::paintEvent(QPaintEvent*)
     painter.setPen(stroke);
     painter.drawRoundedRect(r, corner, corner);
     if (hasFocus())
-        paintFocusRing(painter, r, corner);
+        paintFocusRing(painter, r, corner, fill);
 
     QFontMetricsF metrics(m_style.font);
     double content = metrics.horizontalAdvance(text());

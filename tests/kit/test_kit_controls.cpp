@@ -71,6 +71,7 @@ private slots:
     void choiceIsReadAsSelectedAndNeverTogglesItself();
     void focusRingIsPaintedInTheAccent_data();
     void focusRingIsPaintedInTheAccent();
+    void focusRingShowsOnAnAccentFill();
     void clampedTextPaintsAtMostItsLines_data();
     void clampedTextPaintsAtMostItsLines();
     void scrollBarsAreThinHandlesWithoutArrows();
@@ -154,6 +155,17 @@ void KitControlsTest::focusRingIsPaintedInTheAccent()
     other->setFocus(Qt::TabFocusReason);
     const QColor unfocused = painted::strongestInk(painted::pixelsOf(control), edge);
     QVERIFY2(!painted::close(unfocused, ZuveTheme::zuveBlue(), 60), qPrintable(unfocused.name()));
+}
+
+// On a button filled with the accent, an amber ring would vanish: there it is white.
+void KitControlsTest::focusRingShowsOnAnAccentFill()
+{
+    auto* upload = new ZuveButton(QStringLiteral("UPLOAD"), prominentButton(systemFont(13), ZuveTheme::zuveBlue()));
+    Host host(upload);
+    QVERIFY(upload->hasFocus());
+    const QRect edge(2, upload->height() / 4, 2, upload->height() / 2);
+    const QColor ring = painted::strongestInk(painted::pixelsOf(upload), edge);
+    QVERIFY2(painted::close(ring, Qt::white, 60), qPrintable(ring.name()));
 }
 
 void KitControlsTest::clampedTextPaintsAtMostItsLines_data()
