@@ -3,7 +3,6 @@
 #include "DropLook.h"
 #include "FilesGrid.h"
 
-#include "link/BluetoothManager.h"
 #include "kit/FocusRing.h"
 #include "kit/FrameClock.h"
 #include "kit/Icons.h"
@@ -70,7 +69,7 @@ void DropPromptView::setTargeted(bool targeted)
     setStyledText(m_text, look.text, zuveLabel(13), look.textColour);
 }
 
-DropBox::DropBox(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(bt)
+DropBox::DropBox(QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
     setMinimumHeight(MinimumHeight);
@@ -81,7 +80,7 @@ DropBox::DropBox(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(
     setFocusPolicy(Qt::TabFocus);
     m_pages = new QStackedLayout(this);
     m_prompt = new DropPromptView(this);
-    m_grid = new FilesGrid([this](const QString& id) { m_bt.removeFromQueue(id); }, this);
+    m_grid = new FilesGrid([this](const QString& id) { emit removeRequested(id); }, this);
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_grid);
     m_note = new QLabel(this);
@@ -157,9 +156,12 @@ void DropBox::dropEvent(QDropEvent* event)
     if (!files)
         return event->ignore();
     takeAsCopy(event);
-    const qsizetype before = m_bt.queue().size();
-    m_bt.enqueue(*files);
-    if (const auto note = dropNote(m_bt.queue().size() - before))
+    emit filesDropped(*files);
+}
+
+void DropBox::showDropResult(qsizetype added)
+{
+    if (const auto note = dropNote(added))
         showNote(*note);
 }
 

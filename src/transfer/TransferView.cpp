@@ -40,7 +40,13 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
 
     m_pucks = new PuckList(bt, this);
     column->addWidget(m_pucks);
-    m_drop = new DropBox(bt, this);
+    m_drop = new DropBox(this);
+    connect(m_drop, &DropBox::filesDropped, this, [this](const QList<QUrl>& files) {
+        const qsizetype before = m_bt.queue().size();
+        m_bt.enqueue(files);
+        m_drop->showDropResult(m_bt.queue().size() - before);
+    });
+    connect(m_drop, &DropBox::removeRequested, &bt, &BluetoothManager::removeFromQueue);
     column->addWidget(m_drop, 1); // grows to its greatest height before the space below does
     m_status = new StatusLine(this);
     column->addWidget(m_status);
