@@ -74,7 +74,8 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(14, 12, 14, 0);
+    // Clear of the transcript's first line when it scrolls up under the header.
+    header->setContentsMargins(14, 12, 14, 8);
     auto* title = new QLabel(tile);
     title->setTextFormat(Qt::PlainText);
     title->setFont(namedFont(ZuveFonts::SemiBold, 11, 2.6));

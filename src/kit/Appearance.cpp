@@ -1,16 +1,16 @@
 #include "Appearance.h"
 
 #include "ZuveFonts.h"
+#include "ZuveStyle.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 
 namespace zd {
 
 void applyZuveAppearance()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ZuveStyle);
     QPalette p;
     p.setColor(QPalette::Window, QColor(3, 3, 5));
     p.setColor(QPalette::WindowText, Qt::white);

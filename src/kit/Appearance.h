@@ -2,8 +2,8 @@
 
 namespace zd {
 
-// The application's one look, whatever the desktop's: the Fusion style with a dark palette, and
-// the fonts registered (see ZuveFonts).
+// The application's one look, whatever the desktop's: ZuveStyle (Fusion with the kit's scroll
+// bars) with a dark palette, and the fonts registered (see ZuveFonts).
 void applyZuveAppearance();
 
 } // namespace zd

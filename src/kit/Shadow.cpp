@@ -150,6 +150,13 @@ void ShadowBehind::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const QRectF targetRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size());
+    if (m_style.outsideOnly) {
+        QPainterPath outside;
+        outside.addRect(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(targetRect, m_style.corner, m_style.corner);
+        painter.setClipPath(outside.subtracted(shape));
+    }
     paintShadow(painter, targetRect, m_style);
 }
 

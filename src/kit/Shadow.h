@@ -16,6 +16,9 @@ struct ShadowStyle {
     double radius = 0;
     QPointF offset;
     double corner = 0; // of the rounded rectangle that casts it; half the height makes a capsule
+    // A see-through shape (a tinted glass tile) shows what lies under it, so its shadow is kept
+    // outside it: a glow under it would tint it.
+    bool outsideOnly = false;
 };
 
 // The blurred silhouette of a rounded rectangle of `size`, with a margin of 2 × radius on every

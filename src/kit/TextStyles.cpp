@@ -26,6 +26,8 @@ void setTextColour(QLabel* label, const QColor& colour)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
+    // A label inside a button paints with the button's text role.
+    palette.setColor(QPalette::ButtonText, colour);
     label->setPalette(palette);
 }
 

@@ -23,7 +23,7 @@ TextStyle zuveBody(double size);
 
 // Shows `text` in `label` with `style` and `colour`, always as plain text.
 void setStyledText(QLabel* label, const QString& text, const TextStyle& style, const QColor& colour);
-// Sets a label's text colour (its palette's window text).
+// Sets a label's text colour (its palette's text roles, whatever widget it sits in).
 void setTextColour(QLabel* label, const QColor& colour);
 
 } // namespace zd

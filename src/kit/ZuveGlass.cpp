@@ -20,7 +20,7 @@ ShadowStyle glassShadow(double corner)
 
 ShadowStyle tileShadow(const QColor& accent)
 {
-    return {withOpacity(accent, 0.14), 16, {0, 0}, TileCorner};
+    return {withOpacity(accent, 0.14), 16, {0, 0}, TileCorner, true};
 }
 
 QPainterPath rounded(const QRectF& rect, double corner)

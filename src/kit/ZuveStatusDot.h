@@ -17,12 +17,13 @@ struct DotLook {
 DotLook statusDotLook(bool pulses, double secondsShown);
 
 // A filled 8 × 8 dot with a glow. The widget is larger than the dot by GlowMargin on every side,
-// room for the glow; layouts around it subtract that margin from their spacing.
+// room for the widest glow (8 around the dot at its largest scale) so that it fades out before the
+// widget's edge; layouts around it subtract that margin from their spacing.
 class ZuveStatusDot : public AnimatedWidget {
     Q_OBJECT
 public:
     static constexpr int Diameter = 8;
-    static constexpr int GlowMargin = 6;
+    static constexpr int GlowMargin = 9;
 
     explicit ZuveStatusDot(QColor colour, bool pulses, QWidget* parent = nullptr);
 

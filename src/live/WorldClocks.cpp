@@ -87,7 +87,8 @@ QSize WorldClocks::sizeHint() const
 
 QSize WorldClocks::minimumSizeHint() const
 {
-    return {m_cells.isEmpty() ? 0 : CellWidth, CellHeight};
+    // Every clock may give way to what shares the row.
+    return {0, CellHeight};
 }
 
 void WorldClocks::resizeEvent(QResizeEvent* event)

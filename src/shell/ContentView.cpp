@@ -1,7 +1,9 @@
 #include "ContentView.h"
 
 #include "ControlRow.h"
+#include "HeaderBar.h"
 #include "MainLayout.h"
+#include "TopRow.h"
 
 #include "link/BluetoothManager.h"
 #include "kit/Easing.h"
@@ -11,6 +13,7 @@
 #include "voice/VoiceControls.h"
 #include "voice/VoiceManager.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 
 namespace zd {
@@ -54,12 +57,18 @@ QWidget* ContentView::makeLayer(Layer layer)
         return nullptr;
     case Layer::Gate:
         return new PermissionGate(*m_voice, this);
-    case Layer::Main:
-        return new MainLayout(shell, m_clock, m_sections, this);
+    case Layer::Main: {
+        auto* main = new MainLayout(shell, m_clock, m_sections, this);
+        connect(main->header(), &HeaderBar::chipWidthChanged, this, &ContentView::fitTopRow);
+        return main;
+    }
     case Layer::Startup:
         return new StartupReveal(m_bt, [&shell] { shell.startupDone(); }, this);
-    case Layer::ControlRow:
-        return new ControlRow(shell, m_clock, this);
+    case Layer::ControlRow: {
+        auto* row = new ControlRow(shell, m_clock, this);
+        connect(row, &ControlRow::controlsWidthChanged, this, &ContentView::fitTopRow);
+        return row;
+    }
     case Layer::Vault:
         return new DisconnectVault([&shell] { shell.vaultClosed(); }, this);
     case Layer::Lock:
@@ -95,7 +104,52 @@ void ContentView::sync()
         *it = {it->widget, opacityOf(*it), 0.0, now, m_shell->fadeDuration(it.key()), true};
     }
     restack();
+    fitTopRow();
     stepFades();
+    focusTopScreen();
+}
+
+void ContentView::focusTopScreen()
+{
+    // The control row belongs with the main layout: it is never the screen the focus goes to.
+    static const QHash<Layer, int> z = {{Layer::Main, 0},    {Layer::Startup, 100}, {Layer::Vault, 200},
+                                        {Layer::Lock, 300},  {Layer::Gate, 400}};
+    QWidget* top = nullptr;
+    int topZ = -1;
+    for (auto it = m_layers.cbegin(); it != m_layers.cend(); ++it)
+        if (it->widget && !it->leaving && z.contains(it.key()) && z[it.key()] > topZ) {
+            top = it->widget;
+            topZ = z[it.key()];
+        }
+    if (!top)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* row = layerWidget(Layer::ControlRow);
+    const bool inTop = focus && (top->isAncestorOf(focus) || (topZ == 0 && row && row->isAncestorOf(focus)));
+    if (inTop && focus->isVisible())
+        return;
+    if (auto* main = qobject_cast<MainLayout*>(top)) {
+        if (QWidget* start = main->focusStart())
+            start->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Else the first control of the screen in the tab order.
+    for (QWidget* w = top->nextInFocusChain(); w != top; w = w->nextInFocusChain())
+        if (top->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(top) && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void ContentView::fitTopRow()
+{
+    auto* main = qobject_cast<MainLayout*>(layerWidget(Layer::Main));
+    auto* row = qobject_cast<ControlRow*>(layerWidget(Layer::ControlRow));
+    if (!main || !row)
+        return;
+    const TopRowPlan plan = planTopRow(width(), row->clocksLeft(), row->controlsWidth(), main->header()->chipWidth());
+    main->header()->setChipReserve(plan.chipReserve);
+    row->setClocksRoom(plan.clocksRoom);
 }
 
 double ContentView::opacityOf(const Fade& fade) const
@@ -107,12 +161,14 @@ double ContentView::opacityOf(const Fade& fade) const
 void ContentView::stepFades()
 {
     bool moving = false;
+    bool removed = false;
     for (auto it = m_layers.begin(); it != m_layers.end();) {
         Fade& fade = *it;
         const bool finished = m_clock.secondsSince(fade.start) >= fade.duration;
         if (fade.leaving && finished) {
             delete fade.widget;
             it = m_layers.erase(it);
+            removed = true;
             continue;
         }
         const double opacity = finished ? fade.to : opacityOf(fade);
@@ -131,6 +187,8 @@ void ContentView::stepFades()
         moving = moving || !finished;
         ++it;
     }
+    if (removed)
+        focusTopScreen(); // the focus may have been in the screen that went
     if (moving != m_fading) {
         m_fading = moving;
         if (m_fading)
@@ -188,6 +246,7 @@ void ContentView::resizeEvent(QResizeEvent* event)
     for (const Fade& fade : std::as_const(m_layers))
         if (fade.widget)
             fade.widget->setGeometry(rect());
+    fitTopRow();
 }
 
 } // namespace zd

@@ -57,6 +57,10 @@ private:
     void stepFades();
     double opacityOf(const Fade& fade) const;
     void restack();
+    // Shares the top of the window between the clocks, the header's chip and the controls.
+    void fitTopRow();
+    // Puts the keyboard focus in the topmost screen when it is elsewhere.
+    void focusTopScreen();
 
     BluetoothManager& m_bt;
     Clock& m_clock;

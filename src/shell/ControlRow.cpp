@@ -16,7 +16,7 @@ ControlRow::ControlRow(ShellState& shell, Clock& clock, QWidget* parent) : QWidg
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(Sidebar::Width + 16, 14, 16, 14);
+    row->setContentsMargins(clocksLeft(), 14, 16, 14);
     row->setSpacing(10);
     m_clocks = new WorldClocks({{QStringLiteral("SF"), QStringLiteral("America/Los_Angeles")},
                                 {QStringLiteral("NEW YORK"), QStringLiteral("America/New_York")},
@@ -26,7 +26,8 @@ ControlRow::ControlRow(ShellState& shell, Clock& clock, QWidget* parent) : QWidg
                                clock, this);
     row->addWidget(m_clocks, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    row->addWidget(new ListeningPill(shell.voice(), this), 0, Qt::AlignVCenter);
+    m_pill = new ListeningPill(shell.voice(), this);
+    row->addWidget(m_pill, 0, Qt::AlignVCenter);
     m_lock = makeLockButton([&shell] { shell.lockPressed(); }, this);
     row->addWidget(m_lock, 0, Qt::AlignVCenter);
     m_sever = makeSeverButton([&shell] { shell.severPressed(); }, this);
@@ -38,6 +39,32 @@ ControlRow::ControlRow(ShellState& shell, Clock& clock, QWidget* parent) : QWidg
 void ControlRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    layout()->activate();
+    updateMask();
+    if (controlsWidth() != m_controlsWidth) {
+        m_controlsWidth = controlsWidth();
+        emit controlsWidthChanged();
+    }
+}
+
+int ControlRow::clocksLeft() const
+{
+    return Sidebar::Width + 16;
+}
+
+int ControlRow::controlsWidth() const
+{
+    // From the hints, so that it is known before the row is first laid out.
+    const auto* row = static_cast<const QBoxLayout*>(layout()->itemAt(0)->layout());
+    return row->contentsMargins().right() + m_pill->sizeHint().width() + m_lock->sizeHint().width()
+           + m_sever->sizeHint().width() + 2 * row->spacing();
+}
+
+void ControlRow::setClocksRoom(int width)
+{
+    if (m_clocks->maximumWidth() == width)
+        return;
+    m_clocks->setMaximumWidth(width);
     layout()->activate();
     updateMask();
 }

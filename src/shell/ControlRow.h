@@ -16,8 +16,18 @@ public:
     ControlRow(ShellState& shell, Clock& clock, QWidget* parent = nullptr);
 
     WorldClocks* clocks() const { return m_clocks; }
+    QWidget* pill() const { return m_pill; }
     QWidget* lockButton() const { return m_lock; }
     QWidget* severButton() const { return m_sever; }
+
+    // Where the clocks start, and how far the trailing controls reach in from the trailing edge.
+    int clocksLeft() const;
+    int controlsWidth() const;
+    // The width the clocks may take; those that do not fit are left out.
+    void setClocksRoom(int width);
+
+signals:
+    void controlsWidthChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -25,7 +35,10 @@ protected:
 private:
     void updateMask();
 
+    int m_controlsWidth = 0;
+
     WorldClocks* m_clocks;
+    QWidget* m_pill;
     QWidget* m_lock;
     QWidget* m_sever;
 };

@@ -43,8 +43,12 @@ HeaderBar::HeaderBar(BluetoothManager& bt, Clock& clock, QWidget* parent) : QWid
     row->addStretch(1);
 
     m_chip = new Chip(this);
+    m_chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* chipRow = new QHBoxLayout(m_chip);
-    chipRow->setContentsMargins(14 - ZuveStatusDot::GlowMargin, 6, 14, 6);
+    // 6 above and below the text; the dot's glow may reach into that padding.
+    const int textHeight = QFontMetrics(systemFont(12, QFont::Normal, 0.2)).height();
+    const int padV = std::max(0, 6 - (ZuveStatusDot::Diameter + 2 * ZuveStatusDot::GlowMargin - textHeight + 1) / 2);
+    chipRow->setContentsMargins(14 - ZuveStatusDot::GlowMargin, padV, 14, padV);
     chipRow->setSpacing(10 - ZuveStatusDot::GlowMargin);
     m_dot = new ZuveStatusDot(statusColor(bt), false, m_chip);
     chipRow->addWidget(m_dot, 0, Qt::AlignVCenter);
@@ -73,6 +77,24 @@ void HeaderBar::rebuildChip()
     m_label->setText(statusLabel(m_bt));
     setTextColour(m_label, statusEmphasis(m_bt) ? ZuveTheme::textPrimary() : ZuveTheme::textDim());
     m_chip->setAccessibleName(m_label->text());
+    if (chipWidth() != m_chipWidth) {
+        m_chipWidth = chipWidth();
+        emit chipWidthChanged();
+    }
+}
+
+int HeaderBar::chipWidth() const
+{
+    return m_chip->sizeHint().width();
+}
+
+void HeaderBar::setChipReserve(int width)
+{
+    QMargins margins = layout()->contentsMargins();
+    if (margins.right() == width)
+        return;
+    margins.setRight(width);
+    layout()->setContentsMargins(margins);
 }
 
 } // namespace zd

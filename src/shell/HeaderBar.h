@@ -10,8 +10,8 @@ class BluetoothManager;
 class Clock;
 class ZuveStatusDot;
 
-// The bar above the section: the link's status chip at its trailing end, rebuilt every second so
-// that the age of an idle link advances.
+// The bar above the section: the link's status chip, rebuilt every second so that the age of an
+// idle link advances. The chip ends where the window's top row leaves it room (setChipReserve).
 class HeaderBar : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,13 @@ public:
 
     QLabel* chipLabel() const { return m_label; }
     ZuveStatusDot* chipDot() const { return m_dot; }
+    QWidget* chip() const { return m_chip; }
+    int chipWidth() const;
+    // The room kept free between the chip's trailing end and the bar's trailing edge.
+    void setChipReserve(int width);
+
+signals:
+    void chipWidthChanged();
 
 private:
     void rebuildChip();
@@ -31,6 +38,7 @@ private:
     QWidget* m_chip;
     ZuveStatusDot* m_dot;
     QLabel* m_label;
+    int m_chipWidth = 0;
 };
 
 } // namespace zd

@@ -3,6 +3,7 @@
 #include "HeaderBar.h"
 #include "ShellState.h"
 #include "Sidebar.h"
+#include "SidebarRow.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,6 +24,14 @@ MainLayout::MainLayout(ShellState& shell, Clock& clock, SectionViewFactory facto
     m_detail = new DetailSwitch(shell, std::move(factory), this);
     detail->addWidget(m_detail, 1);
     row->addLayout(detail, 1);
+}
+
+QWidget* MainLayout::focusStart() const
+{
+    for (SidebarRow* row : m_sidebar->rows())
+        if (row->selected())
+            return row;
+    return m_sidebar->rows().value(0);
 }
 
 } // namespace zd

@@ -21,6 +21,8 @@ public:
     Sidebar* sidebar() const { return m_sidebar; }
     HeaderBar* header() const { return m_header; }
     DetailSwitch* detail() const { return m_detail; }
+    // Where the keyboard starts on coming to the main layout: the chosen section's row.
+    QWidget* focusStart() const;
 
 private:
     Sidebar* m_sidebar;

@@ -61,6 +61,9 @@ void DetailSwitch::showSection()
         m_current->setParent(this);
         layout()->addWidget(m_current);
         m_current->show();
+        // A view that names where typing goes (the Console's input) takes the focus on opening.
+        if (m_current->focusProxy())
+            m_current->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "Sidebar.h"
 
-#include "HeadElide.h"
 #include "LinkStatus.h"
 #include "ShellState.h"
 #include "SidebarRow.h"
 
 #include "link/BluetoothManager.h"
+#include "kit/ClampedText.h"
 #include "kit/Material.h"
 #include "kit/Resources.h"
 #include "kit/TextStyles.h"
@@ -59,10 +59,6 @@ QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWid
     return l;
 }
 
-QFont eventFont()
-{
-    return monoFont(10);
-}
 } // namespace
 
 Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(shell), m_bt(shell.bt())
@@ -83,12 +79,16 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
     column->addWidget(divider);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setAccessibleName(QStringLiteral("Sections"));
+    scroll->setFocusPolicy(Qt::NoFocus); // the rows take the focus, one by one
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The rows sit on the sidebar's material, not on the scroll area's own background.
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* list = new QWidget;
+    list->setAccessibleName(QStringLiteral("Sections"));
+    m_list = scroll;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(10, 14, 10, 0);
     rows->setSpacing(4);
@@ -133,17 +133,19 @@ QWidget* Sidebar::makeFooter()
     auto* column = new QVBoxLayout(footer);
     column->setSpacing(8);
     auto* stateRow = new QHBoxLayout;
-    stateRow->setSpacing(8 - ZuveStatusDot::GlowMargin);
+    stateRow->setSpacing(0);
     const FooterDot look = zd::footerDot(m_bt.state());
     m_dot = new ZuveStatusDot(look.colour, look.pulses, footer);
     stateRow->addWidget(m_dot, 0, Qt::AlignVCenter);
-    m_summary = label({}, zuveBody(11).font, ZuveTheme::textDim(), footer);
-    m_summary->setWordWrap(true);
-    m_summary->setMaximumHeight(2 * QFontMetrics(m_summary->font()).lineSpacing());
+    stateRow->addSpacing(8 - ZuveStatusDot::GlowMargin);
+    m_summary = new ClampedText(2, Qt::ElideRight, footer);
+    m_summary->setFont(zuveBody(11).font);
+    m_summary->setColour(ZuveTheme::textDim());
     stateRow->addWidget(m_summary, 1);
     column->addLayout(stateRow);
-    m_event = label({}, eventFont(), ZuveTheme::textFaint(), footer);
-    m_event->setWordWrap(true);
+    m_event = new ClampedText(2, Qt::ElideLeft, footer);
+    m_event->setFont(monoFont(10));
+    m_event->setColour(ZuveTheme::textFaint());
     column->addWidget(m_event);
     return footer;
 }
@@ -159,22 +161,14 @@ void Sidebar::showLink()
     const FooterDot look = zd::footerDot(m_bt.state());
     m_dot->setColour(look.colour);
     m_dot->setPulses(look.pulses);
-    m_summary->setText(m_bt.state().summary());
+    m_summary->setFullText(m_bt.state().summary());
 }
 
 void Sidebar::showLastEvent()
 {
     const QString& text = m_bt.lastEvent();
     m_event->setVisible(!text.isEmpty());
-    m_event->setToolTip(text);
-    const double width = Width - 1 - 32;
-    m_event->setText(elideHead(text, eventFont(), width, 2));
-}
-
-void Sidebar::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    showLastEvent();
+    m_event->setFullText(text);
 }
 
 void Sidebar::paintEvent(QPaintEvent*)

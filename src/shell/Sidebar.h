@@ -10,6 +10,7 @@ class QLabel;
 namespace zd {
 
 class BluetoothManager;
+class ClampedText;
 class ShellState;
 class SidebarRow;
 class ZuveStatusDot;
@@ -25,12 +26,12 @@ public:
 
     const QList<SidebarRow*>& rows() const { return m_rows; }
     ZuveStatusDot* footerDot() const { return m_dot; }
-    QLabel* summaryLabel() const { return m_summary; }
-    QLabel* eventLabel() const { return m_event; }
+    ClampedText* summaryLabel() const { return m_summary; }
+    ClampedText* eventLabel() const { return m_event; }
+    QWidget* sectionList() const { return m_list; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* makeBrand();
@@ -43,8 +44,9 @@ private:
     BluetoothManager& m_bt;
     QList<SidebarRow*> m_rows;
     ZuveStatusDot* m_dot = nullptr;
-    QLabel* m_summary = nullptr;
-    QLabel* m_event = nullptr;
+    QWidget* m_list = nullptr;
+    ClampedText* m_summary = nullptr;
+    ClampedText* m_event = nullptr;
 };
 
 } // namespace zd

@@ -1,5 +1,6 @@
 #include "SidebarRow.h"
 
+#include "kit/FocusRing.h"
 #include "kit/Icons.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
@@ -23,23 +24,13 @@ QFont labelFont()
 } // namespace
 
 SidebarRow::SidebarRow(ZuveSection section, bool selected, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_section(section), m_selected(selected)
+    : ChoiceButton(parent), m_section(section)
 {
     setText(sectionLabel(section));
     setAccessibleName(sectionLabel(section));
-    setCheckable(false);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setChosen(selected);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-}
-
-void SidebarRow::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    update();
 }
 
 QSize SidebarRow::sizeHint() const
@@ -53,16 +44,15 @@ void SidebarRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
-    if (m_selected) {
+    const bool selected = chosen();
+    if (selected) {
         QPainterPath shape;
         shape.addRoundedRect(r, 10, 10);
         painter.fillPath(shape, withOpacity(ZuveTheme::zuveBlue(), 0.10));
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(ZuveTheme::zuveBlue(), 0.5), 1, Qt::DotLine));
-        painter.drawRoundedRect(r.adjusted(1, 1, -1, -1), 9, 9);
-    }
-    const QColor foreground = m_selected ? ZuveTheme::textPrimary() : ZuveTheme::textDim();
+    if (hasFocus())
+        paintFocusRing(painter, r, 10);
+    const QColor foreground = selected ? ZuveTheme::textPrimary() : ZuveTheme::textDim();
     const QRectF content = r.adjusted(PadH, PadV, -PadH, -PadV);
     QFont icon = iconFont(15);
     icon.setWeight(QFont::Medium);
@@ -73,7 +63,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const double textLeft = content.left() + IconFrame + Spacing;
     painter.drawText(QRectF(textLeft, r.top(), content.right() - textLeft - 3 - Spacing, r.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (m_selected) {
+    if (selected) {
         const QRectF bar(content.right() - 3, r.center().y() - 7, 3, 14);
         QRadialGradient glow(bar.center(), 9);
         glow.setColorAt(0, withOpacity(ZuveTheme::zuveBlue(), 0.55));

@@ -2,21 +2,22 @@
 
 #include "ZuveSection.h"
 
-#include <QAbstractButton>
+#include "kit/ChoiceButton.h"
 
 #include <functional>
 
 namespace zd {
 
 // One navigation row: the section's icon and label, and a glowing bar when it is the selected one.
-class SidebarRow : public QAbstractButton {
+// Assistive technology reads the selected one as selected.
+class SidebarRow : public ChoiceButton {
     Q_OBJECT
 public:
     SidebarRow(ZuveSection section, bool selected, std::function<void()> action, QWidget* parent = nullptr);
 
     ZuveSection section() const { return m_section; }
-    bool selected() const { return m_selected; }
-    void setSelected(bool selected);
+    bool selected() const { return chosen(); }
+    void setSelected(bool selected) { setChosen(selected); }
 
     QSize sizeHint() const override;
 
@@ -25,7 +26,6 @@ protected:
 
 private:
     ZuveSection m_section;
-    bool m_selected;
 };
 
 } // namespace zd

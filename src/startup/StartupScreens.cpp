@@ -1,7 +1,7 @@
 #include "StartupScreens.h"
 
 #include "link/BluetoothManager.h"
-#include "kit/CapsuleButton.h"
+#include "kit/ZuveButton.h"
 #include "kit/FrameClock.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
@@ -31,12 +31,17 @@ QLabel* heading(const QString& text, double size, double tracking, const QColor&
     return label;
 }
 
-CapsuleButton* outlinedButton(const QString& text, const QColor& colour, QWidget* parent)
+ZuveButton* outlinedButton(const QString& text, const QColor& colour, QWidget* parent)
 {
-    return new CapsuleButton(text,
-                             {{}, 14, namedFont(ZuveFonts::SemiBold, 12, 2), colour, Qt::transparent,
-                              withOpacity(colour, 0.6), 1.5, true, 22, 44},
-                             parent);
+    ButtonStyle style;
+    style.font = namedFont(ZuveFonts::SemiBold, 12, 2);
+    style.foreground = colour;
+    style.stroke = withOpacity(colour, 0.6);
+    style.strokeWidth = 1.5;
+    style.material = true;
+    style.padding = 22;
+    style.height = 44;
+    return new ZuveButton(text, style, parent);
 }
 } // namespace
 
@@ -88,10 +93,16 @@ LockScreen::LockScreen(std::function<void()> onUnlock, QWidget* parent) : QWidge
     column->addWidget(heading(QStringLiteral("MICROPHONE & SPEAKER OFF · NOTHING IS HEARD"), 12, 3,
                               withOpacity(Zuve::ember(), 0.75), this),
                       0, Qt::AlignHCenter);
-    auto* unlock = new CapsuleButton(QStringLiteral("UNLOCK & RESUME"),
-                                     {QStringLiteral("lock.open.fill"), 16, namedFont(ZuveFonts::SemiBold, 13, 3), Qt::white,
-                                      Qt::transparent, withOpacity(Zuve::danger(), 0.7), 1.5, true, 26, 48},
-                                     this);
+    ButtonStyle unlockStyle;
+    unlockStyle.font = namedFont(ZuveFonts::SemiBold, 13, 3);
+    unlockStyle.symbol = QStringLiteral("lock.open.fill");
+    unlockStyle.symbolSize = 16;
+    unlockStyle.stroke = withOpacity(Zuve::danger(), 0.7);
+    unlockStyle.strokeWidth = 1.5;
+    unlockStyle.material = true;
+    unlockStyle.padding = 26;
+    unlockStyle.height = 48;
+    auto* unlock = new ZuveButton(QStringLiteral("UNLOCK & RESUME"), unlockStyle, this);
     connect(unlock, &QAbstractButton::clicked, this, [onUnlock = std::move(onUnlock)] { onUnlock(); });
     column->addSpacing(12);
     column->addWidget(unlock, 0, Qt::AlignHCenter);

@@ -3,7 +3,8 @@
 #include "DropLook.h"
 #include "FilesGrid.h"
 
-#include "link/BluetoothManager.h"
+#include "kit/FocusRing.h"
+#include "kit/FrameClock.h"
 #include "kit/Icons.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
@@ -68,18 +69,47 @@ void DropPromptView::setTargeted(bool targeted)
     setStyledText(m_text, look.text, zuveLabel(13), look.textColour);
 }
 
-DropBox::DropBox(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(bt)
+DropBox::DropBox(QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
     setMinimumHeight(MinimumHeight);
     setMaximumHeight(MaximumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(QStringLiteral("Drop files here"));
+    // Reached by Tab (a screen reader reads its name and note there); a click is for the files.
+    setFocusPolicy(Qt::TabFocus);
     m_pages = new QStackedLayout(this);
     m_prompt = new DropPromptView(this);
-    m_grid = new FilesGrid([this](const QString& id) { m_bt.removeFromQueue(id); }, this);
+    m_grid = new FilesGrid([this](const QString& id) { emit removeRequested(id); }, this);
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_grid);
+    m_note = new QLabel(this);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_note->hide();
+}
+
+void DropBox::showNote(const QString& text)
+{
+    setStyledText(m_note, text, zuveBody(12), ZuveTheme::warnAmber());
+    m_note->show();
+    m_note->raise();
+    setAccessibleDescription(text);
+    const int shown = ++m_noteShown;
+    FrameClock::current().clock().after(NoteSeconds, this, [this, shown] {
+        if (shown != m_noteShown)
+            return;
+        m_note->hide();
+        setAccessibleDescription({});
+    });
+}
+
+void DropBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    constexpr int NoteHeight = 24;
+    constexpr int NoteBottom = 10;
+    m_note->setGeometry(0, height() - NoteHeight - NoteBottom, width(), NoteHeight);
 }
 
 void DropBox::setQueue(const QList<QueuedFile>& queue)
@@ -126,7 +156,13 @@ void DropBox::dropEvent(QDropEvent* event)
     if (!files)
         return event->ignore();
     takeAsCopy(event);
-    m_bt.enqueue(*files);
+    emit filesDropped(*files);
+}
+
+void DropBox::showDropResult(qsizetype added)
+{
+    if (const auto note = dropNote(added))
+        showNote(*note);
 }
 
 void DropBox::paintEvent(QPaintEvent*)
@@ -141,6 +177,8 @@ void DropBox::paintEvent(QPaintEvent*)
     painter.setPen(pen);
     painter.setBrush(ZuveTheme::panelBase());
     painter.drawRoundedRect(r, Corner, Corner);
+    if (hasFocus())
+        paintFocusRing(painter, r, Corner);
 }
 
 } // namespace zd

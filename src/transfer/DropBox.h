@@ -9,7 +9,6 @@ class QStackedLayout;
 
 namespace zd {
 
-class BluetoothManager;
 class FilesGrid;
 
 // The prompt of the empty drop box: the tray symbol and "Drop files here", or, while files hover,
@@ -29,11 +28,12 @@ private:
 
 // Where files are dropped: a panel that shows the prompt while the queue is empty and the chips
 // once it is not, outlined dashed while empty and in the accent while a drag of files hovers.
-// A drop queues its local files in their order with one enqueue() call.
+// A drop hands on its local files in their order, in one go; one that adds nothing says so for a
+// few seconds. It takes the keyboard focus in its place in the tab order.
 class DropBox : public QWidget {
     Q_OBJECT
 public:
-    explicit DropBox(BluetoothManager& bt, QWidget* parent = nullptr);
+    explicit DropBox(QWidget* parent = nullptr);
 
     void setQueue(const QList<QueuedFile>& queue);
     bool isTargeted() const { return m_targeted; }
@@ -41,9 +41,21 @@ public:
 
     DropPromptView* prompt() const { return m_prompt; }
     FilesGrid* grid() const { return m_grid; }
+    // The brief note after a drop that added nothing; hidden otherwise.
+    QLabel* note() const { return m_note; }
+
+    // How long the note stays.
+    static constexpr double NoteSeconds = 3.0;
+
+    // After a drop: how many files it added to the queue (none: the note says so).
+    void showDropResult(qsizetype added);
 
 signals:
     void targetedChanged(bool targeted);
+    // The local files of a drop, in their order.
+    void filesDropped(const QList<QUrl>& files);
+    // A chip's remove button was pressed.
+    void removeRequested(const QString& id);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -51,16 +63,19 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setTargeted(bool targeted);
+    void showNote(const QString& text);
 
-    BluetoothManager& m_bt;
     bool m_targeted = false;
     bool m_queueEmpty = true;
     QStackedLayout* m_pages;
     DropPromptView* m_prompt;
     FilesGrid* m_grid;
+    QLabel* m_note;
+    int m_noteShown = 0; // counts the notes, so that an older one's time-out leaves a newer one be
 };
 
 } // namespace zd

@@ -23,6 +23,13 @@ DropPrompt dropPrompt(bool targeted)
             ZuveTheme::textDim()};
 }
 
+std::optional<QString> dropNote(qsizetype added)
+{
+    if (added > 0)
+        return std::nullopt;
+    return QStringLiteral("Nothing added — folders and device files can't be sent");
+}
+
 std::optional<QList<QUrl>> draggedFiles(const QMimeData& data)
 {
     if (!data.hasUrls())

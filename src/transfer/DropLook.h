@@ -28,6 +28,10 @@ struct DropPrompt {
 };
 DropPrompt dropPrompt(bool targeted);
 
+// What the drop box says for a while after a drop that added nothing to the queue (only folders,
+// devices or vanished files were dropped); none when the drop added something.
+std::optional<QString> dropNote(qsizetype added);
+
 // The local files a drag carries, in their order, when it carries any (a list of file URLs, as
 // file managers send them); none for anything else, which the drop box turns away.
 std::optional<QList<QUrl>> draggedFiles(const QMimeData& data);

@@ -1,12 +1,13 @@
 #include "FileChip.h"
 
-#include "Buttons.h"
 #include "ChipLook.h"
-#include "ElidedLabel.h"
-#include "ProgressLine.h"
 #include "TransferDerived.h"
 
+#include "kit/ClampedText.h"
+#include "kit/ElidedLabel.h"
 #include "kit/Icons.h"
+#include "kit/ProgressLine.h"
+#include "kit/SymbolButton.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
@@ -54,7 +55,8 @@ FileChip::FileChip(const QueuedFile& file, std::function<void()> onRemove, QWidg
 
     m_bar = new ProgressLine(2, this);
     column->addWidget(m_bar);
-    m_status = new ElidedLabel(Qt::ElideRight, this);
+    // A failure's reason is read in full: two lines, then the rest in the tooltip.
+    m_status = new ClampedText(2, Qt::ElideRight, this);
     m_status->setFont(systemFont(10));
     column->addWidget(m_status);
 
@@ -74,7 +76,7 @@ void FileChip::setFile(const QueuedFile& file)
     m_remove->setDrawnOpacity(look.removeOpacity);
     m_bar->setProgress(look.progress, look.barColour, look.barOpacity);
     m_status->setFullText(look.statusText);
-    setTextColour(m_status, look.textColour);
+    m_status->setColour(look.textColour);
     setAccessibleName(file.name);
     setAccessibleDescription(look.statusText);
 }

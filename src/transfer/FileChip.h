@@ -10,12 +10,14 @@ class QLabel;
 
 namespace zd {
 
+class ClampedText;
 class ElidedLabel;
 class ProgressLine;
 class SymbolButton;
 
 // One queued file: its status symbol, name and size, the remove button, its own progress and
-// its status text. Its accessible name is the file's name and its description the status text.
+// its status text in up to two lines. Its accessible name is the file's name and its description
+// the status text.
 class FileChip : public QWidget {
     Q_OBJECT
 public:
@@ -25,7 +27,7 @@ public:
     const QueuedFile& file() const { return m_file; }
 
     SymbolButton* removeButton() const { return m_remove; }
-    ElidedLabel* statusLabel() const { return m_status; }
+    ClampedText* statusLabel() const { return m_status; }
     ProgressLine* progressBar() const { return m_bar; }
 
 protected:
@@ -38,7 +40,7 @@ private:
     QLabel* m_size;
     SymbolButton* m_remove;
     ProgressLine* m_bar;
-    ElidedLabel* m_status;
+    ClampedText* m_status;
 };
 
 } // namespace zd

@@ -2,6 +2,9 @@
 
 #include "FileChip.h"
 
+#include "kit/SymbolButton.h"
+
+#include <QApplication>
 #include <QGridLayout>
 #include <QResizeEvent>
 
@@ -26,7 +29,10 @@ FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAccessibleName(QStringLiteral("Files"));
+    setFocusPolicy(Qt::NoFocus); // the chips' buttons take the focus, one by one
     auto* content = new QWidget;
+    content->setAccessibleName(QStringLiteral("Files"));
     m_grid = new QGridLayout(content);
     m_grid->setContentsMargins(Margin, Margin, Margin, Margin);
     m_grid->setSpacing(Spacing);
@@ -39,6 +45,13 @@ FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent
 
 void FilesGrid::setQueue(const QList<QueuedFile>& queue)
 {
+    // The chip holding the focus, if any: when it goes, the focus moves on to the chip that takes
+    // its place (the next one), else to the one before, else to the box the grid sits in.
+    qsizetype focused = -1;
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        if (m_chips[i]->isAncestorOf(QApplication::focusWidget()))
+            focused = i;
+    const QString focusedId = focused >= 0 ? m_chips[focused]->file().id : QString();
     bool sameFiles = queue.size() == m_chips.size();
     for (qsizetype i = 0; sameFiles && i < queue.size(); ++i)
         sameFiles = m_chips[i]->file().id == queue[i].id;
@@ -63,6 +76,14 @@ void FilesGrid::setQueue(const QList<QueuedFile>& queue)
     }
     for (qsizetype i = 0; i < queue.size(); ++i)
         m_chips[i]->setFile(queue[i]);
+    if (focused >= 0 && std::none_of(m_chips.begin(), m_chips.end(), [&](FileChip* c) { return c->file().id == focusedId; })) {
+        if (!m_chips.isEmpty())
+            m_chips[std::min(focused, m_chips.size() - 1)]->removeButton()->setFocus(Qt::OtherFocusReason);
+        else if (parentWidget())
+            parentWidget()->setFocus(Qt::OtherFocusReason);
+    }
+    if (!sameFiles)
+        emit chipsChanged();
 }
 
 void FilesGrid::resizeEvent(QResizeEvent* event)

@@ -28,6 +28,10 @@ public:
     const QList<FileChip*>& chips() const { return m_chips; }
     int columns() const { return m_columns; }
 
+signals:
+    // The chips were made, removed or reordered.
+    void chipsChanged();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

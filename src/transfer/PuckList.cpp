@@ -1,11 +1,11 @@
 #include "PuckList.h"
 
-#include "Buttons.h"
 #include "PuckRow.h"
 #include "TransferDerived.h"
 
 #include "link/BluetoothManager.h"
 #include "kit/Icons.h"
+#include "kit/SymbolButton.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
@@ -41,8 +41,9 @@ PuckList::PuckList(BluetoothManager& bt, QWidget* parent) : ZuveGlass(18, parent
     m_scanning = new QWidget(this);
     auto* scanning = new QHBoxLayout(m_scanning);
     scanning->setContentsMargins(0, 0, 0, 0);
-    scanning->setSpacing(6 - ZuveStatusDot::GlowMargin);
+    scanning->setSpacing(0);
     scanning->addWidget(new ZuveStatusDot(ZuveTheme::warnAmber(), true, m_scanning), 0, Qt::AlignVCenter);
+    scanning->addSpacing(6 - ZuveStatusDot::GlowMargin);
     scanning->addWidget(styledLabel(QStringLiteral("Scanning"), zuveBody(11), ZuveTheme::textDim(), m_scanning));
     heading->addWidget(m_scanning);
     m_rescan = new SymbolButton(QStringLiteral("Rescan"), {QStringLiteral("arrow.clockwise"), 11, QFont::Medium, ZuveTheme::textDim(), QSize(18, 18)}, this);

@@ -2,6 +2,7 @@
 
 #include "TransferDerived.h"
 
+#include "kit/FocusRing.h"
 #include "kit/Icons.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
@@ -33,10 +34,8 @@ QLabel* plainLabel(const QFont& font, const QColor& colour, QWidget* parent)
 } // namespace
 
 PuckRow::PuckRow(const ZuveDevice& device, bool selected, bool live, std::function<void()> pick, QWidget* parent)
-    : QAbstractButton(parent)
+    : ChoiceButton(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [pick = std::move(pick)] { pick(); });
 
@@ -71,7 +70,7 @@ PuckRow::PuckRow(const ZuveDevice& device, bool selected, bool live, std::functi
 void PuckRow::setDevice(const ZuveDevice& device, bool selected, bool live)
 {
     m_device = device;
-    m_selected = selected;
+    setChosen(selected);
     m_live = live;
     setText(device.name);
     setAccessibleName(device.name);
@@ -89,14 +88,12 @@ void PuckRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(m_selected ? withOpacity(ZuveTheme::zuveBlue(), 0.10) : rgb(1, 1, 1, isDown() ? 0.06 : 0.03));
-    painter.setPen(QPen(m_selected ? withOpacity(ZuveTheme::zuveBlue(), 0.5) : ZuveTheme::panelStroke(), 1));
+    const bool selected = chosen();
+    painter.setBrush(selected ? withOpacity(ZuveTheme::zuveBlue(), 0.10) : rgb(1, 1, 1, isDown() ? 0.06 : 0.03));
+    painter.setPen(QPen(selected ? withOpacity(ZuveTheme::zuveBlue(), 0.5) : ZuveTheme::panelStroke(), 1));
     painter.drawRoundedRect(r, Corner, Corner);
-    if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(ZuveTheme::zuveBlue(), 0.6), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(r.adjusted(2, 2, -2, -2), Corner - 2, Corner - 2);
-    }
+    if (hasFocus())
+        paintFocusRing(painter, r, Corner);
 }
 
 } // namespace zd

@@ -2,7 +2,7 @@
 
 #include "link/LinkRecords.h"
 
-#include <QAbstractButton>
+#include "kit/ChoiceButton.h"
 
 #include <functional>
 
@@ -13,15 +13,16 @@ namespace zd {
 class ZuveStatusDot;
 
 // One puck found by scanning: its live dot, name and detail line, and a check mark when it is
-// the chosen one. The whole row is the button that picks it.
-class PuckRow : public QAbstractButton {
+// the chosen one. The whole row is the button that picks it; assistive technology reads the
+// chosen one as checked.
+class PuckRow : public ChoiceButton {
     Q_OBJECT
 public:
     PuckRow(const ZuveDevice& device, bool selected, bool live, std::function<void()> pick, QWidget* parent = nullptr);
 
     void setDevice(const ZuveDevice& device, bool selected, bool live);
     const ZuveDevice& device() const { return m_device; }
-    bool selected() const { return m_selected; }
+    bool selected() const { return chosen(); }
     bool live() const { return m_live; }
 
 protected:
@@ -29,7 +30,6 @@ protected:
 
 private:
     ZuveDevice m_device;
-    bool m_selected = false;
     bool m_live = false;
     ZuveStatusDot* m_dot;
     QLabel* m_name;

@@ -1,9 +1,8 @@
 #include "StatusLine.h"
 
-#include "ElidedLabel.h"
 #include "TransferDerived.h"
 
-#include "link/BluetoothManager.h"
+#include "kit/ElidedLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
@@ -14,12 +13,12 @@
 
 namespace zd {
 
-StatusLine::StatusLine(const BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(bt)
+StatusLine::StatusLine(QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_dot = new ZuveStatusDot(dotColor(bt), dotPulses(bt), this);
+    m_dot = new ZuveStatusDot(ZuveTheme::textFaint(), false, this);
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
     row->addSpacing(-ZuveStatusDot::GlowMargin);
     m_summary = new QLabel(this);
@@ -32,18 +31,17 @@ StatusLine::StatusLine(const BluetoothManager& bt, QWidget* parent) : QWidget(pa
     m_event->setFont(monoFont(11));
     setTextColour(m_event, ZuveTheme::textDim());
     row->addWidget(m_event, 1);
-    refresh();
 }
 
-void StatusLine::refresh()
+void StatusLine::setLook(const StatusLineLook& look)
 {
-    m_dot->setColour(dotColor(m_bt));
-    m_dot->setPulses(dotPulses(m_bt));
-    m_summary->setText(m_bt.state().summary());
-    const bool hasEvent = !m_bt.lastEvent().isEmpty();
+    m_dot->setColour(look.dotColour);
+    m_dot->setPulses(look.pulses);
+    m_summary->setText(look.summary);
+    const bool hasEvent = !look.event.isEmpty();
     m_separator->setVisible(hasEvent);
     m_event->setVisible(hasEvent);
-    m_event->setFullText(m_bt.lastEvent());
+    m_event->setFullText(look.event);
 }
 
 } // namespace zd

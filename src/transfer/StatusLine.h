@@ -6,8 +6,8 @@ class QLabel;
 
 namespace zd {
 
-class BluetoothManager;
 class ElidedLabel;
+struct StatusLineLook;
 class ZuveStatusDot;
 
 // The link in one line: a dot, the state's summary and, when there is one, the latest event
@@ -15,16 +15,15 @@ class ZuveStatusDot;
 class StatusLine : public QWidget {
     Q_OBJECT
 public:
-    explicit StatusLine(const BluetoothManager& bt, QWidget* parent = nullptr);
+    explicit StatusLine(QWidget* parent = nullptr);
 
-    void refresh();
+    void setLook(const StatusLineLook& look);
 
     ZuveStatusDot* dot() const { return m_dot; }
     QLabel* summary() const { return m_summary; }
     ElidedLabel* event() const { return m_event; }
 
 private:
-    const BluetoothManager& m_bt;
     ZuveStatusDot* m_dot;
     QLabel* m_summary;
     QLabel* m_separator;

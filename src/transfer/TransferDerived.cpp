@@ -86,4 +86,15 @@ QString puckDetailLine(const ZuveDevice& device)
     return QString::number(device.rssi) + QStringLiteral(" dBm  ·  ") + uuidText(device.id).left(8);
 }
 
+StatusLineLook statusLineLook(const BluetoothManager& bt)
+{
+    return {dotColor(bt), dotPulses(bt), bt.state().summary(), bt.lastEvent()};
+}
+
+FooterLook footerLook(const BluetoothManager& bt)
+{
+    return {bt.isSending(), bt.overallProgress(), percentText(bt.overallProgress()), !bt.queue().isEmpty(),
+            uploadButtonLabel(bt), canUpload(bt)};
+}
+
 } // namespace zd

@@ -39,6 +39,27 @@ QString percentText(double overallProgress);
 QColor dotColor(const BluetoothManager& bt);
 bool dotPulses(const BluetoothManager& bt);
 
+// The status line: the dot's colour and pulse, the state's summary, the latest event.
+struct StatusLineLook {
+    QColor dotColour;
+    bool pulses;
+    QString summary;
+    QString event; // empty: no event, and no separator before it
+};
+StatusLineLook statusLineLook(const BluetoothManager& bt);
+
+// The footer: the progress and its percentage while sending, CLEAR while files are queued (not
+// while sending), and the upload button's text and whether it may be pressed.
+struct FooterLook {
+    bool sending;
+    double progress;
+    QString percent;
+    bool hasFiles;
+    QString uploadLabel;
+    bool uploadEnabled;
+};
+FooterLook footerLook(const BluetoothManager& bt);
+
 // A puck's row: live when the link is connected to a puck of its name; its detail line is the
 // signal strength and the start of its identifier.
 bool isLive(const LinkState& state, const ZuveDevice& device);

@@ -1,11 +1,10 @@
 #include "TransferFooter.h"
 
-#include "Buttons.h"
-#include "ProgressLine.h"
 #include "TransferDerived.h"
 
-#include "link/BluetoothManager.h"
+#include "kit/ProgressLine.h"
 #include "kit/TextStyles.h"
+#include "kit/ZuveButton.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
@@ -19,7 +18,7 @@ constexpr int BarMaxWidth = 280;
 constexpr int BarHeight = 4;
 } // namespace
 
-TransferFooter::TransferFooter(BluetoothManager& bt, QWidget* parent) : QWidget(parent), m_bt(bt)
+TransferFooter::TransferFooter(QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -33,26 +32,24 @@ TransferFooter::TransferFooter(BluetoothManager& bt, QWidget* parent) : QWidget(
     setTextColour(m_percent, ZuveTheme::textDim());
     row->addWidget(m_percent, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    m_clear = new LabelButton(QStringLiteral("CLEAR"), {zuveLabel(12).font, {}, Qt::transparent}, this);
-    connect(m_clear, &QAbstractButton::clicked, this, [this] { m_bt.clearQueue(); });
+    m_clear = new ZuveButton(QStringLiteral("CLEAR"), borderedButton(zuveLabel(12).font), this);
+    connect(m_clear, &QAbstractButton::clicked, this, &TransferFooter::clearPressed);
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
-    m_upload = new LabelButton(uploadButtonLabel(bt), {zuveLabel(13).font, QStringLiteral("arrow.up.circle.fill"), ZuveTheme::zuveBlue()}, this);
-    connect(m_upload, &QAbstractButton::clicked, this, [this] { m_bt.uploadToSelected(); });
+    m_upload = new ZuveButton(QStringLiteral("UPLOAD"), prominentButton(zuveLabel(13).font, ZuveTheme::zuveBlue(), QStringLiteral("arrow.up.circle.fill")), this);
+    connect(m_upload, &QAbstractButton::clicked, this, &TransferFooter::uploadPressed);
     row->addWidget(m_upload, 0, Qt::AlignVCenter);
-    refresh();
 }
 
-void TransferFooter::refresh()
+void TransferFooter::setLook(const FooterLook& look)
 {
-    const bool sending = m_bt.isSending();
-    m_bar->setVisible(sending);
-    m_percent->setVisible(sending);
-    m_bar->setProgress(m_bt.overallProgress(), ZuveTheme::zuveBlue());
-    m_percent->setText(percentText(m_bt.overallProgress()));
-    m_clear->setVisible(!m_bt.queue().isEmpty());
-    m_clear->setEnabled(!sending);
-    m_upload->setLabel(uploadButtonLabel(m_bt));
-    m_upload->setEnabled(canUpload(m_bt));
+    m_bar->setVisible(look.sending);
+    m_percent->setVisible(look.sending);
+    m_bar->setProgress(look.progress, ZuveTheme::zuveBlue());
+    m_percent->setText(look.percent);
+    m_clear->setVisible(look.hasFiles);
+    m_clear->setEnabled(!look.sending);
+    m_upload->setLabel(look.uploadLabel);
+    m_upload->setEnabled(look.uploadEnabled);
 }
 
 } // namespace zd

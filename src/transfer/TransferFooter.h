@@ -6,30 +6,33 @@ class QLabel;
 
 namespace zd {
 
-class BluetoothManager;
-class LabelButton;
 class ProgressLine;
+struct FooterLook;
+class ZuveButton;
 
 // The bottom row: the overall progress and its percentage while sending, "CLEAR" while files are
-// queued, and the upload button.
+// queued, and the upload button. It shows a FooterLook and says which button was pressed.
 class TransferFooter : public QWidget {
     Q_OBJECT
 public:
-    explicit TransferFooter(BluetoothManager& bt, QWidget* parent = nullptr);
+    explicit TransferFooter(QWidget* parent = nullptr);
 
-    void refresh();
+    void setLook(const FooterLook& look);
 
     ProgressLine* progressBar() const { return m_bar; }
     QLabel* percent() const { return m_percent; }
-    LabelButton* clearButton() const { return m_clear; }
-    LabelButton* uploadButton() const { return m_upload; }
+    ZuveButton* clearButton() const { return m_clear; }
+    ZuveButton* uploadButton() const { return m_upload; }
+
+signals:
+    void clearPressed();
+    void uploadPressed();
 
 private:
-    BluetoothManager& m_bt;
     ProgressLine* m_bar;
     QLabel* m_percent;
-    LabelButton* m_clear;
-    LabelButton* m_upload;
+    ZuveButton* m_clear;
+    ZuveButton* m_upload;
 };
 
 } // namespace zd

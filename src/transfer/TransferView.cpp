@@ -1,12 +1,17 @@
 #include "TransferView.h"
 
 #include "DropBox.h"
+#include "FileChip.h"
+#include "FilesGrid.h"
 #include "PuckList.h"
+#include "PuckRow.h"
 #include "StatusLine.h"
 #include "TransferDerived.h"
 #include "TransferFooter.h"
 
 #include "link/BluetoothManager.h"
+#include "kit/SymbolButton.h"
+#include "kit/ZuveButton.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
@@ -35,11 +40,19 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
 
     m_pucks = new PuckList(bt, this);
     column->addWidget(m_pucks);
-    m_drop = new DropBox(bt, this);
+    m_drop = new DropBox(this);
+    connect(m_drop, &DropBox::filesDropped, this, [this](const QList<QUrl>& files) {
+        const qsizetype before = m_bt.queue().size();
+        m_bt.enqueue(files);
+        m_drop->showDropResult(m_bt.queue().size() - before);
+    });
+    connect(m_drop, &DropBox::removeRequested, &bt, &BluetoothManager::removeFromQueue);
     column->addWidget(m_drop, 1); // grows to its greatest height before the space below does
-    m_status = new StatusLine(bt, this);
+    m_status = new StatusLine(this);
     column->addWidget(m_status);
-    m_footer = new TransferFooter(bt, this);
+    m_footer = new TransferFooter(this);
+    connect(m_footer, &TransferFooter::clearPressed, this, [this] { m_bt.clearQueue(); });
+    connect(m_footer, &TransferFooter::uploadPressed, this, [this] { m_bt.uploadToSelected(); });
     column->addWidget(m_footer);
     column->addStretch(0);
 
@@ -47,12 +60,20 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     connect(&bt, &BluetoothManager::devicesChanged, m_pucks, &PuckList::refresh);
     connect(&bt, &BluetoothManager::selectedIDChanged, m_pucks, &PuckList::refresh);
     connect(&bt, &BluetoothManager::queueChanged, m_drop, [this] { m_drop->setQueue(m_bt.queue()); });
+    const auto showStatus = [this] { m_status->setLook(statusLineLook(m_bt)); };
     for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::isSendingChanged, &BluetoothManager::lastEventChanged})
-        connect(&bt, changed, m_status, &StatusLine::refresh);
+        connect(&bt, changed, m_status, showStatus);
+    const auto showFooter = [this] { m_footer->setLook(footerLook(m_bt)); };
     for (auto changed : {&BluetoothManager::devicesChanged, &BluetoothManager::selectedIDChanged, &BluetoothManager::queueChanged,
                          &BluetoothManager::overallProgressChanged, &BluetoothManager::isSendingChanged})
-        connect(&bt, changed, m_footer, &TransferFooter::refresh);
+        connect(&bt, changed, m_footer, showFooter);
+    showStatus();
+    showFooter();
     m_drop->setQueue(bt.queue());
+    // Rows and chips come and go after the rest is made; each time they are put back in order.
+    connect(&bt, &BluetoothManager::devicesChanged, this, &TransferView::orderTabs);
+    connect(m_drop->grid(), &FilesGrid::chipsChanged, this, &TransferView::orderTabs);
+    orderTabs();
 
     // Ctrl+Return stands for the Mac's Command-Return; like the button it does nothing while the
     // button is disabled.
@@ -62,6 +83,19 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
         if (canUpload(m_bt))
             m_bt.uploadToSelected();
     });
+}
+
+void TransferView::orderTabs()
+{
+    QList<QWidget*> order{m_pucks->rescanButton()};
+    for (PuckRow* row : m_pucks->rows())
+        order.append(row);
+    order.append(m_drop);
+    for (FileChip* chip : m_drop->grid()->chips())
+        order.append(chip->removeButton());
+    order.append({m_footer->clearButton(), m_footer->uploadButton()});
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 bool TransferView::isTargeted() const

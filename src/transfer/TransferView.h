@@ -30,6 +30,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Tab follows the reading order: the puck list, the drop box, the files, CLEAR, UPLOAD.
+    void orderTabs();
+
     BluetoothManager& m_bt;
     PuckList* m_pucks;
     DropBox* m_drop;

@@ -2,7 +2,7 @@
 
 #include "VoiceManager.h"
 
-#include "kit/CapsuleButton.h"
+#include "kit/ZuveButton.h"
 #include "kit/Material.h"
 #include "kit/Shadow.h"
 #include "kit/TextStyles.h"
@@ -29,10 +29,13 @@ PermissionGate::PermissionGate(VoiceManager& voice, QWidget* parent) : QWidget(p
     title->setFont(namedFont(ZuveFonts::SemiBold, 16, 6));
     setTextColour(title, rgb(1, 1, 1, 0.95));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* grant = new CapsuleButton(QStringLiteral("Grant access"),
-                                    {{}, 14, namedFont(ZuveFonts::SemiBold, 12, 1.5), Qt::white, rgb(1, 1, 1, 0.1),
-                                     rgb(1, 1, 1, 0.35), 1, false, 20, 42},
-                                    this);
+    ButtonStyle grantStyle;
+    grantStyle.font = namedFont(ZuveFonts::SemiBold, 12, 1.5);
+    grantStyle.fill = rgb(1, 1, 1, 0.1);
+    grantStyle.stroke = rgb(1, 1, 1, 0.35);
+    grantStyle.padding = 20;
+    grantStyle.height = 42;
+    auto* grant = new ZuveButton(QStringLiteral("Grant access"), grantStyle, this);
     connect(grant, &QAbstractButton::clicked, &voice, [&voice] { voice.requestPermissionsEarly(); });
     column->addWidget(grant, 0, Qt::AlignHCenter);
 }
@@ -66,10 +69,12 @@ void ListeningPill::paintEvent(QPaintEvent*)
 
 QWidget* makeLockButton(std::function<void()> action, QWidget* parent)
 {
-    auto* button = new CapsuleButton(QStringLiteral("LOCK"),
-                                     {QStringLiteral("lock.fill"), 14, namedFont(ZuveFonts::SemiBold, 12, 3), Qt::white,
-                                      withOpacity(Zuve::danger(), 0.92), Qt::transparent, 1, false, 18, 40},
-                                     parent);
+    ButtonStyle style;
+    style.font = namedFont(ZuveFonts::SemiBold, 12, 3);
+    style.symbol = QStringLiteral("lock.fill");
+    style.fill = withOpacity(Zuve::danger(), 0.92);
+    style.padding = 18;
+    auto* button = new ZuveButton(QStringLiteral("LOCK"), style, parent);
     new ShadowBehind(button, {withOpacity(Zuve::danger(), 0.55), 11, {0, 0}, 20});
     QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;
@@ -77,10 +82,13 @@ QWidget* makeLockButton(std::function<void()> action, QWidget* parent)
 
 QWidget* makeSeverButton(std::function<void()> action, QWidget* parent)
 {
-    auto* button = new CapsuleButton(QStringLiteral("SEVER LINK"),
-                                     {QStringLiteral("bolt.horizontal.circle.fill"), 14, namedFont(ZuveFonts::SemiBold, 11, 2),
-                                      Zuve::danger(), Qt::transparent, withOpacity(Zuve::danger(), 0.5), 1, true, 14, 40},
-                                     parent);
+    ButtonStyle style;
+    style.font = namedFont(ZuveFonts::SemiBold, 11, 2);
+    style.foreground = Zuve::danger();
+    style.symbol = QStringLiteral("bolt.horizontal.circle.fill");
+    style.stroke = withOpacity(Zuve::danger(), 0.5);
+    style.material = true;
+    auto* button = new ZuveButton(QStringLiteral("SEVER LINK"), style, parent);
     QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;
 }

@@ -1,5 +1,6 @@
 // The console: what each typed line adds to the transcript, the 200-line cap, and the view that
 // runs a line on Return, colours it by kind and keeps the newest line in view.
+#include "Painted.h"
 #include "WindowFixture.h"
 
 #include "console/Console.h"
@@ -220,14 +221,14 @@ void ConsoleTest::viewRunsALineOnReturn()
     QCOMPARE(labels[1]->text(), QStringLiteral("> frobnicate <b>x</b>"));
     QCOMPARE(labels[1]->textFormat(), Qt::PlainText);
     QCOMPARE(labels[2]->text(), QStringLiteral("unknown: frobnicate — try `help`"));
-    QCOMPARE(labels[2]->palette().color(QPalette::WindowText), Zuve::danger());
-    QCOMPARE(labels[0]->palette().color(QPalette::WindowText), Zuve::cyan());
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(labels[2])), Zuve::danger()));
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(labels[0])), Zuve::cyan()));
 
     screen.type(QStringLiteral("clear"));
     QVERIFY(view.lineLabels().isEmpty());
     screen.type(QStringLiteral("whoami"));
     QCOMPARE(view.lineLabels().size(), 2);
-    QCOMPARE(view.lineLabels()[1]->palette().color(QPalette::WindowText), Zuve::ember());
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(view.lineLabels()[1])), Zuve::ember()));
 }
 
 void ConsoleTest::viewKeepsTheNewestLineInView()
@@ -246,6 +247,17 @@ void ConsoleTest::viewKeepsTheNewestLineInView()
     QCOMPARE(newest->text(), QStringLiteral("Zuve: line 120"));
     const QRect inViewport(newest->mapTo(view.transcript()->viewport(), QPoint(0, 0)), newest->size());
     QVERIFY(view.transcript()->viewport()->rect().contains(inViewport));
+
+    // Scrolled, the transcript still keeps clear of the header: a gap between "CONSOLE" and the
+    // first visible line's viewport.
+    QLabel* title = nullptr;
+    for (QLabel* label : view.findChildren<QLabel*>())
+        if (label->text() == u"CONSOLE")
+            title = label;
+    QVERIFY(title);
+    const int headerBottom = title->mapTo(&view, QPoint(0, title->height())).y();
+    const int transcriptTop = view.transcript()->viewport()->mapTo(&view, QPoint(0, 0)).y();
+    QVERIFY2(transcriptTop - headerBottom >= 8, qPrintable(QString::number(transcriptTop - headerBottom)));
 }
 
 void ConsoleTest::choosingTheSectionAgainStartsAFreshConsole()

@@ -1,9 +1,10 @@
 // What the window shows of the link: the header chip's label, emphasis and colour across the
 // 300-second boundary, the sidebar footer's dot and event line, and the head-cut event text.
 #include "LinkFixture.h"
+#include "Painted.h"
 
 #include "shell/ContentView.h"
-#include "shell/HeadElide.h"
+#include "kit/ClampedText.h"
 #include "shell/HeaderBar.h"
 #include "shell/LinkStatus.h"
 #include "shell/Sidebar.h"
@@ -30,6 +31,7 @@ private slots:
     void footerDotFollowsTheState();
     void sidebarFooterShowsStateAndLatestEvent();
     void longEventTextIsCutAtItsHead();
+    void sidebarFooterPaintsAtMostTwoLines();
 };
 
 // Connects to a puck, then (for an idle age) disconnects and lets `idleFor` seconds pass.
@@ -98,7 +100,8 @@ void ShellStatusTest::chipAgeAdvancesEverySecond()
     const QString after = header.chipLabel()->text();
     QVERIFY2(after != before && after.startsWith(QStringLiteral("Pearl — idle ")), qPrintable(after));
     QCOMPARE(header.chipDot()->colour(), ZuveTheme::warnAmber());
-    QCOMPARE(header.chipLabel()->palette().color(QPalette::WindowText), ZuveTheme::textPrimary());
+    const QColor ink = painted::strongestInk(painted::pixelsOf(header.chipLabel()));
+    QVERIFY2(painted::close(ink, ZuveTheme::textPrimary()), qPrintable(ink.name()));
 }
 
 void ShellStatusTest::footerDotFollowsTheState_data()
@@ -145,19 +148,17 @@ void ShellStatusTest::sidebarFooterShowsStateAndLatestEvent()
     QVERIFY(link.bt->state().is(Kind::Scanning));
     QCOMPARE(sidebar->footerDot()->colour(), ZuveTheme::warnAmber());
     QVERIFY(sidebar->footerDot()->pulses());
-    QCOMPARE(sidebar->summaryLabel()->text(), link.bt->state().summary());
+    QCOMPARE(sidebar->summaryLabel()->fullText(), link.bt->state().summary());
 
     link.connectTo(pearl);
     link.clock.advance(0.1);
     QCOMPARE(sidebar->footerDot()->colour(), ZuveTheme::okGreen());
     QVERIFY(sidebar->footerDot()->pulses());
-    // The puck's name is shown as it is, never read as markup.
-    QVERIFY(sidebar->summaryLabel()->text().contains(QStringLiteral("<b>Pearl</b>")));
-    QCOMPARE(sidebar->summaryLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(sidebar->eventLabel()->textFormat(), Qt::PlainText);
+    // The puck's name is shown as it is, never read as markup (the footer lays out plain text).
+    QVERIFY(sidebar->summaryLabel()->shownText().contains(QStringLiteral("<b>Pearl</b>")));
     QVERIFY(!sidebar->eventLabel()->isHidden());
     QVERIFY(!link.bt->lastEvent().isEmpty());
-    QVERIFY(link.bt->lastEvent().endsWith(sidebar->eventLabel()->text().remove(u'…')));
+    QVERIFY(link.bt->lastEvent().endsWith(QString(sidebar->eventLabel()->shownText()).remove(u'…')));
 
     link.bt->disconnect();
     link.bt->stopScan();
@@ -187,6 +188,37 @@ void ShellStatusTest::longEventTextIsCutAtItsHead()
     auto lines = [&](const QString& text) { return wrappedLineCount(text, font, width); };
     QCOMPARE(lines(cut), 2);
     QCOMPARE(lines(QStringLiteral("…") + longText.right(cut.size())), 3);
+}
+
+// What the footer paints, at the narrowest window: an event of three lines' worth shows in two,
+// neither clipped, and a short summary in one.
+void ShellStatusTest::sidebarFooterPaintsAtMostTwoLines()
+{
+    LinkFixture link;
+    link.world.addPuck(QStringLiteral("Zuve Puck with a long name that fills the footer"), -50);
+    FrameClock frames(link.clock);
+    link.start();
+    ContentView window(*link.bt, link.clock);
+    window.resize(ContentView::MinimumWidth, ContentView::MinimumHeight);
+    window.show();
+    window.shell().startupDone();
+    link.clock.advance(2.0);
+    // Two turns: the text's height follows the width the first layout gives it.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto* sidebar = window.findChild<Sidebar*>();
+    ClampedText* event = sidebar->eventLabel();
+    QVERIFY(wrappedLineCount(link.bt->lastEvent(), event->font(), event->width()) > 2);
+
+    const double lineSpacing = QFontMetricsF(event->font()).lineSpacing();
+    QCOMPARE(painted::inkBands(painted::pixelsOf(event)), 2);
+    QVERIFY2(event->height() >= 2 * lineSpacing, "the second line is cut off");
+    QCOMPARE(event->toolTip(), link.bt->lastEvent());
+    ClampedText* summary = sidebar->summaryLabel();
+    QCOMPARE(painted::inkBands(painted::pixelsOf(summary)), 1);
+    // The summary sits beside its dot, not below it.
+    const QRect dot = sidebar->footerDot()->geometry();
+    QVERIFY(std::abs(summary->geometry().center().y() - dot.center().y()) <= 2);
 }
 
 QTEST_MAIN(ShellStatusTest)

@@ -1,16 +1,20 @@
 // The Transfer screen driven as a user drives it, offscreen: picking a puck, dropping files,
 // uploading with the button or Ctrl+Return, and what every part shows along the way.
+#include "Painted.h"
 #include "StdoutCapture.h"
 #include "WindowFixture.h"
 
 #include "link/GattIds.h"
+#include "kit/ClampedText.h"
+#include "kit/ElidedLabel.h"
+#include "kit/ProgressLine.h"
+#include "kit/SymbolButton.h"
+#include "kit/ZuveButton.h"
+#include "kit/Icons.h"
 #include "kit/ZuveStatusDot.h"
 #include "kit/ZuveTheme.h"
-#include "transfer/Buttons.h"
-#include "transfer/ElidedLabel.h"
 #include "transfer/FileChip.h"
 #include "transfer/FilesGrid.h"
-#include "transfer/ProgressLine.h"
 #include "transfer/PuckList.h"
 #include "transfer/PuckRow.h"
 #include "transfer/StatusLine.h"
@@ -38,7 +42,7 @@ QStringList chipStatuses(const TransferView& view)
         texts << chip->statusLabel()->fullText();
     return texts;
 }
-LabelButton* uploadButton(const TransferView& view)
+ZuveButton* uploadButton(const TransferView& view)
 {
     return view.footer()->uploadButton();
 }
@@ -59,6 +63,9 @@ private slots:
     void dropsTakeOnlyLocalFiles_data();
     void dropsTakeOnlyLocalFiles();
     void everyControlHasAName();
+    void tabFollowsTheReadingOrder();
+    void removingAChipHandsTheFocusOn();
+    void puckRowPaintsItsDetailFaintAndItsCheckAmber();
 };
 
 void TransferViewTest::showingTheScreenStartsAScanEveryTime()
@@ -176,7 +183,8 @@ void TransferViewTest::refusedBeginShowsOnItsChip()
     QVERIFY(ui.advanceUntil([&] { return !ui.bt->isSending(); }, 60, 0.05));
     const FileChip* chip = ui.view()->dropBox()->grid()->chips().first();
     QCOMPARE(chip->accessibleDescription(), QStringLiteral("Failed — BEGIN: storage full"));
-    QCOMPARE(chip->statusLabel()->palette().color(QPalette::WindowText), ZuveTheme::errRed());
+    const QColor ink = painted::strongestInk(painted::pixelsOf(chip->statusLabel()));
+    QVERIFY2(painted::close(ink, ZuveTheme::errRed()), qPrintable(ink.name()));
     QCOMPARE(chip->progressBar()->tint(), ZuveTheme::errRed());
 }
 
@@ -254,7 +262,7 @@ void TransferViewTest::hoverLookFollowsTheDrag()
     QVERIFY(ui.drag(files, false));
     QVERIFY(view.isTargeted());
     QCOMPARE(view.dropBox()->prompt()->text()->text(), QStringLiteral("RELEASE TO ADD"));
-    QCOMPARE(view.dropBox()->prompt()->text()->palette().color(QPalette::WindowText), ZuveTheme::textPrimary());
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(view.dropBox()->prompt()->text())), ZuveTheme::textPrimary()));
     ui.leave();
     QVERIFY(!view.isTargeted());
     QCOMPARE(view.dropBox()->prompt()->text()->text(), QStringLiteral("DROP FILES HERE"));
@@ -271,11 +279,14 @@ void TransferViewTest::dropsTakeOnlyLocalFiles_data()
     QTest::addColumn<QStringList>("dropped"); // names in the temporary folder, or whole URLs
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QStringList>("queued");
-    QTest::newRow("files in order") << QStringList{"b.txt", "a.txt", "c.txt"} << true << QStringList{"b.txt", "a.txt", "c.txt"};
-    QTest::newRow("the same file twice") << QStringList{"a.txt", "a.txt"} << true << QStringList{"a.txt", "a.txt"};
-    QTest::newRow("a folder is skipped") << QStringList{"a.txt", "folder/", "b.txt"} << true << QStringList{"a.txt", "b.txt"};
-    QTest::newRow("web links are left out") << QStringList{"https://example.invalid/x.txt", "c.txt"} << true << QStringList{"c.txt"};
-    QTest::newRow("only web links") << QStringList{"https://example.invalid/x.txt"} << false << QStringList{};
+    QTest::addColumn<bool>("note"); // the drop box says that nothing was added
+    QTest::newRow("files in order") << QStringList{"b.txt", "a.txt", "c.txt"} << true << QStringList{"b.txt", "a.txt", "c.txt"} << false;
+    QTest::newRow("the same file twice") << QStringList{"a.txt", "a.txt"} << true << QStringList{"a.txt", "a.txt"} << false;
+    QTest::newRow("a folder is skipped") << QStringList{"a.txt", "folder/", "b.txt"} << true << QStringList{"a.txt", "b.txt"} << false;
+    QTest::newRow("web links are left out") << QStringList{"https://example.invalid/x.txt", "c.txt"} << true << QStringList{"c.txt"} << false;
+    QTest::newRow("only web links") << QStringList{"https://example.invalid/x.txt"} << false << QStringList{} << false;
+    QTest::newRow("only a folder") << QStringList{"folder/"} << true << QStringList{} << true;
+    QTest::newRow("a device file") << QStringList{"file:///dev/null"} << true << QStringList{} << true;
 }
 
 void TransferViewTest::dropsTakeOnlyLocalFiles()
@@ -300,6 +311,17 @@ void TransferViewTest::dropsTakeOnlyLocalFiles()
         QCOMPARE(ui.taken, Qt::CopyAction); // never a move: the originals stay where they are
     QTEST(chipNames(*ui.view()), "queued");
     QVERIFY(!ui.view()->isTargeted());
+
+    QFETCH(bool, note);
+    DropBox* box = ui.view()->dropBox();
+    QCOMPARE(box->note()->isVisible(), note);
+    if (note) {
+        QCOMPARE(box->note()->text(), QStringLiteral("Nothing added — folders and device files can't be sent"));
+        QCOMPARE(box->accessibleDescription(), box->note()->text());
+        ui.clock.advance(DropBox::NoteSeconds + 0.1); // briefly
+        QVERIFY(!box->note()->isVisible());
+        QVERIFY(box->accessibleDescription().isEmpty());
+    }
 }
 
 void TransferViewTest::everyControlHasAName()
@@ -314,6 +336,78 @@ void TransferViewTest::everyControlHasAName()
     }
     for (const QString name : {"Rescan", "Zuve Puck Pearl", "Zuve Puck Onyx", "Remove n.bin", "CLEAR", "UPLOAD TO ZUVE PUCK PEARL"})
         QVERIFY2(a11y::find<QAbstractButton>(ui.view(), name), qPrintable(name));
+}
+
+// Tab from the first control of the section visits it in reading order; Return picks a puck.
+void TransferViewTest::tabFollowsTheReadingOrder()
+{
+    WindowFixture ui;
+    ui.openTransfer();
+    ui.clock.advance(1);
+    ui.dropFiles({ui.file(QStringLiteral("a.bin"), 10), ui.file(QStringLiteral("b.bin"), 10)});
+    QAbstractButton* rescan = a11y::find<QAbstractButton>(ui.view(), QStringLiteral("Rescan"));
+    rescan->setFocus(Qt::TabFocusReason);
+    QStringList visited{QApplication::focusWidget()->accessibleName()};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->accessibleName();
+    }
+    QCOMPARE(visited, (QStringList{"Rescan", "Zuve Puck Pearl", "Zuve Puck Onyx", "Drop files here", "Remove a.bin",
+                                   "Remove b.bin", "CLEAR", "UPLOAD TO ZUVE PUCK PEARL"}));
+
+    // The chosen puck is read as checked; Return on another row picks that one.
+    PuckList* list = ui.view()->puckList();
+    auto checked = [](QWidget* row) { return QAccessible::queryAccessibleInterface(row)->state().checked; };
+    QVERIFY(checked(list->rows()[0]) && !checked(list->rows()[1]));
+    QTest::keyClick(list->rows()[1], Qt::Key_Return);
+    QCOMPARE(ui.bt->selectedID(), std::optional<QUuid>(ui.onyx->id));
+    QVERIFY(!checked(list->rows()[0]) && checked(list->rows()[1]));
+    QVERIFY(a11y::find<QWidget>(ui.window.get(), QStringLiteral("Files")));
+}
+
+void TransferViewTest::removingAChipHandsTheFocusOn()
+{
+    WindowFixture ui;
+    ui.openTransfer();
+    ui.clock.advance(1);
+    ui.dropFiles({ui.file(QStringLiteral("a.bin"), 10), ui.file(QStringLiteral("b.bin"), 10), ui.file(QStringLiteral("c.bin"), 10)});
+    auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString(); };
+    a11y::find<QWidget>(ui.view(), QStringLiteral("Remove a.bin"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(chipNames(*ui.view()), (QStringList{"b.bin", "c.bin"}));
+    QCOMPARE(focused(), QStringLiteral("Remove b.bin")); // the next chip
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("Remove c.bin"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(focused(), QStringLiteral("Remove b.bin")); // no next one: the one before
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(ui.bt->queue().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), ui.view()->dropBox()); // no chip left: the box
+}
+
+// The colours as painted (a label inside a button paints with the button's text role).
+void TransferViewTest::puckRowPaintsItsDetailFaintAndItsCheckAmber()
+{
+    WindowFixture ui;
+    ui.openTransfer();
+    ui.clock.advance(1);
+    PuckRow* row = ui.view()->puckList()->rows()[0];
+    QVERIFY(row->selected());
+    const QImage image = painted::pixelsOf(row);
+    QLabel* detail = nullptr;
+    QLabel* check = nullptr;
+    for (QLabel* label : row->findChildren<QLabel*>()) {
+        if (label->text() == puckDetailLine(ui.bt->devices()[0]))
+            detail = label;
+        if (label->text() == iconLigature(QStringLiteral("checkmark.circle.fill")))
+            check = label;
+    }
+    QVERIFY(detail && check);
+    const QColor checkInk = painted::strongestInk(image, check->geometry());
+    QVERIFY2(painted::close(checkInk, ZuveTheme::zuveBlue()), qPrintable(checkInk.name()));
+    // Faint white over the row's faint amber fill: far from white.
+    const QColor detailInk = painted::strongestInk(image, detail->geometry());
+    QVERIFY2(painted::close(detailInk, QColor(113, 108, 101), 45), qPrintable(detailInk.name()));
 }
 
 QTEST_MAIN(TransferViewTest)

@@ -27,34 +27,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Look m_look;
     double m_opacity = 1;
-};
-
-// A text button on a rounded rectangle: "bordered" on a faint fill, or "prominent" filled with
-// its tint, with an optional symbol before the text. A disabled one is drawn greyed. Its
-// accessible name is its text.
-class LabelButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    struct Look {
-        QFont font;
-        QString symbol;            // empty for none
-        QColor tint = Qt::transparent; // transparent: the bordered look
-    };
-    LabelButton(const QString& text, Look look, QWidget* parent = nullptr);
-
-    void setLabel(const QString& text);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Look m_look;
 };
 
 } // namespace zd

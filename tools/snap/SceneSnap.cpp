@@ -1,20 +1,15 @@
 // zd-snap-scene: draws the whole window, offscreen, with the Transfer or Console section in a
 // scripted state (files dropped, a drag hovering, an upload part-way, failures, a few typed
 // commands) into a PNG. Time is virtual, so the picture is the same on every run.
+#include "SnapSession.h"
+
 #include "console/ConsoleView.h"
-#include "core/VirtualClock.h"
-#include "link/BluetoothManager.h"
-#include "sim/SimCentral.h"
-#include "sim/SimWorld.h"
 #include "shell/ContentView.h"
 #include "shell/ShellState.h"
-#include "kit/Appearance.h"
-#include "kit/FrameClock.h"
+#include "sim/SimPuck.h"
 #include "transfer/DropBox.h"
 #include "transfer/TransferView.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -25,23 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-void settle(zd::VirtualClock& clock, double seconds)
-{
-    const int steps = std::max(1, int(seconds * 30));
-    for (int i = 0; i < steps; ++i)
-        clock.advance(seconds / steps);
-    QApplication::processEvents();
-}
-
-template <typename Condition>
-void settleUntil(zd::VirtualClock& clock, Condition done, double limit = 120)
-{
-    for (double waited = 0; waited < limit && !done(); waited += 0.02)
-        clock.advance(0.02);
-    QApplication::processEvents();
-}
-
 // Files with the names and sizes a user might drop.
 QList<QUrl> makeFiles(const QTemporaryDir& dir, const QList<std::pair<QString, qsizetype>>& files)
 {
@@ -83,47 +61,34 @@ void typeCommands(zd::ContentView& window, const QStringList& commands)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    zd::applyZuveAppearance();
-
+    SnapSession session(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Draws the Transfer or Console section of ZireDozever in a scripted state."));
-    parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("scene"),
          QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed or console"), QStringLiteral("name")},
-        {QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"), QStringLiteral("1280x800")},
-        {QStringLiteral("out"), QStringLiteral("the PNG to write"), QStringLiteral("file"), QStringLiteral("snap.png")},
     });
-    parser.process(app);
+    session.parse(parser);
     const QString scene = parser.value(QStringLiteral("scene"));
-    const QStringList wh = parser.value(QStringLiteral("size")).split(u'x');
-    const QString out = parser.value(QStringLiteral("out"));
 
-    zd::VirtualClock clock;
-    zd::FrameClock frames(clock);
-    zd::sim::SimWorld world(clock);
-    auto& pearl = world.addPuck(QStringLiteral("Zuve Puck Pearl"), -52);
-    world.addPuck(QStringLiteral("Zuve Puck Onyx"), -61);
-    zd::BluetoothManager bt(world.makeCentral(), clock);
-    settle(clock, 1.0);
+    zd::BluetoothManager& bt = session.bt();
+    session.settle(1.0);
 
-    zd::ContentView window(bt, clock);
-    window.resize(wh.value(0).toInt(), wh.value(1).toInt());
+    zd::ContentView window(bt, session.clock);
+    window.resize(session.size());
     window.show();
     window.shell().startupDone();
-    settle(clock, 2.0);
+    session.settle(2.0);
 
     QTemporaryDir dir;
     if (scene == u"console") {
         window.shell().setSection(zd::ZuveSection::Console);
         typeCommands(window, {QStringLiteral("help"), QStringLiteral("status"), QStringLiteral("whoami"),
                               QStringLiteral("say   Hello   from the desk"), QStringLiteral("Reboot now")});
-        settle(clock, 0.5);
+        session.settle(0.5);
     } else if (scene.startsWith(u"transfer-")) {
         window.shell().setSection(zd::ZuveSection::Transfer);
-        settle(clock, 1.2); // the new scan lists the pucks again
+        session.settle(1.2); // the new scan lists the pucks again
         zd::DropBox* box = window.findChild<zd::TransferView*>()->dropBox();
         QMimeData hovering;
         if (scene == u"transfer-hover") {
@@ -136,7 +101,7 @@ int main(int argc, char** argv)
                                       {QStringLiteral("empty.txt"), 0},
                                       {QStringLiteral("telemetry-export-week-48.json"), 22000}}));
             bt.uploadToSelected();
-            settleUntil(clock, [&] { return bt.overallProgress() >= 0.45; });
+            session.settleUntil([&] { return bt.overallProgress() >= 0.45; });
         } else if (scene == u"transfer-failed") {
             const QList<QUrl> urls = makeFiles(dir, {{QStringLiteral("first-try.bin"), 900},
                                                      {QStringLiteral("report.pdf"), 3000},
@@ -144,20 +109,14 @@ int main(int argc, char** argv)
                                                      {QStringLiteral("photo.jpg"), 5000}});
             drop(box, urls);
             QFile::remove(urls[2].toLocalFile());
-            pearl.puck->faults.acksToDrop = 1; // the first BEGIN goes unanswered
+            session.pearl().puck->faults.acksToDrop = 1; // the first BEGIN goes unanswered
             bt.uploadToSelected();
-            settleUntil(clock, [&] { return !bt.isSending(); });
-            settle(clock, 1.0);
+            session.settleUntil([&] { return !bt.isSending(); });
+            session.settle(1.0);
         }
     } else {
         std::fprintf(stderr, "zd-snap-scene: unknown scene \"%s\"\n", qPrintable(scene));
         return 2;
     }
-    const QImage picture = window.grab().toImage();
-    if (picture.isNull() || !picture.save(out)) {
-        std::fprintf(stderr, "zd-snap-scene: nothing written to %s\n", qPrintable(out));
-        return 1;
-    }
-    std::printf("%s\n", qPrintable(out));
-    return 0;
+    return session.save(window.grab().toImage());
 }

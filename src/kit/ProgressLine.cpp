@@ -1,6 +1,6 @@
 #include "ProgressLine.h"
 
-#include "kit/ZuveTheme.h"
+#include "ZuveTheme.h"
 
 #include <QPainter>
 

@@ -1,0 +1,79 @@
+#include "SnapSession.h"
+
+#include "kit/Appearance.h"
+#include "sim/SimCentral.h"
+
+#include <cstdio>
+
+namespace {
+QApplication* offscreenApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto* app = new QApplication(argc, argv);
+    zd::applyZuveAppearance();
+    return app;
+}
+} // namespace
+
+SnapSession::SnapSession(int& argc, char** argv) : m_app(offscreenApplication(argc, argv)) {}
+
+void SnapSession::parse(QCommandLineParser& parser)
+{
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"), QStringLiteral("1280x800")},
+        {QStringLiteral("out"), QStringLiteral("the PNG to write"), QStringLiteral("file"), QStringLiteral("snap.png")},
+    });
+    parser.process(*m_app);
+    const QStringList wh = parser.value(QStringLiteral("size")).split(u'x');
+    m_size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+    m_out = parser.value(QStringLiteral("out"));
+}
+
+zd::sim::SimWorld& SnapSession::world()
+{
+    if (!m_world) {
+        m_world = std::make_unique<zd::sim::SimWorld>(clock);
+        m_pearl = &m_world->addPuck(QStringLiteral("Zuve Puck Pearl"), -52);
+        m_world->addPuck(QStringLiteral("Zuve Puck Onyx"), -61);
+    }
+    return *m_world;
+}
+
+zd::sim::SimDevice& SnapSession::pearl()
+{
+    world();
+    return *m_pearl;
+}
+
+zd::BluetoothManager& SnapSession::bt()
+{
+    if (!m_bt)
+        m_bt = std::make_unique<zd::BluetoothManager>(world().makeCentral(), clock);
+    return *m_bt;
+}
+
+void SnapSession::step(double seconds)
+{
+    clock.advance(seconds);
+    // The frame clock's own timer runs on the wall clock, which stands still here.
+    frames.tick();
+    QApplication::processEvents();
+}
+
+void SnapSession::settle(double seconds)
+{
+    const int steps = std::max(1, int(seconds * 30));
+    for (int i = 0; i < steps; ++i)
+        step(seconds / steps);
+}
+
+int SnapSession::save(const QImage& picture) const
+{
+    if (picture.isNull() || !picture.save(m_out)) {
+        std::fprintf(stderr, "%s: nothing written to %s\n", qPrintable(QApplication::applicationName()), qPrintable(m_out));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(m_out));
+    return 0;
+}
