@@ -1,10 +1,16 @@
 #include "FrameClock.h"
 
+#include <QEvent>
+#include <QWindow>
+
 #include <algorithm>
 
 namespace zd {
 
 namespace {
+// Set on a window once the display has told it whether it is exposed.
+constexpr char ExposeSeen[] = "zdExposeSeen";
+
 FrameClock*& currentSlot()
 {
     static FrameClock* current = nullptr;
@@ -43,8 +49,8 @@ void FrameClock::attach(QWidget* widget, int rate)
     prune();
     if (!isAttached(widget))
         m_entries.push_back({widget, every});
-    if (!m_timer.isActive())
-        m_timer.start();
+    watchWindowOf(widget);
+    reconsider();
 }
 
 void FrameClock::detach(QWidget* widget)
@@ -61,7 +67,67 @@ bool FrameClock::isAttached(const QWidget* widget) const
 void FrameClock::prune()
 {
     std::erase_if(m_entries, [](const Entry& e) { return e.widget.isNull(); });
+    std::erase_if(m_watched, [](const QPointer<QObject>& o) { return o.isNull(); });
     if (m_entries.empty())
+        m_timer.stop();
+}
+
+bool FrameClock::isOnScreen(const QWidget* widget) const
+{
+    const QWidget* top = widget->window();
+    if (top->isMinimized())
+        return false;
+    const QWindow* handle = top->windowHandle();
+    if (!handle)
+        return true;
+    if (handle->windowStates() & Qt::WindowMinimized)
+        return false;
+    // Until the first expose event a window is not exposed, though it is about to be (its
+    // widgets are shown before the window itself).
+    return handle->isExposed() || !handle->property(ExposeSeen).toBool();
+}
+
+void FrameClock::watchWindowOf(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    for (QObject* watched : {static_cast<QObject*>(top), static_cast<QObject*>(top->windowHandle())}) {
+        if (!watched || std::find(m_watched.begin(), m_watched.end(), watched) != m_watched.end())
+            continue;
+        watched->installEventFilter(this);
+        m_watched.emplace_back(watched);
+    }
+}
+
+bool FrameClock::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Expose:
+        // The window has already taken its new state when its filters see the event.
+        watched->setProperty(ExposeSeen, true);
+        reconsider();
+        break;
+    case QEvent::WindowStateChange:
+        reconsider();
+        break;
+    case QEvent::PlatformSurface:
+    case QEvent::WinIdChange:
+        // A new native window: watch it too.
+        if (auto* top = qobject_cast<QWidget*>(watched))
+            watchWindowOf(top);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FrameClock::reconsider()
+{
+    prune();
+    const bool wanted = std::any_of(m_entries.begin(), m_entries.end(), [this](const Entry& e) { return isOnScreen(e.widget); });
+    if (wanted && !m_timer.isActive())
+        m_timer.start();
+    else if (!wanted)
         m_timer.stop();
 }
 
@@ -69,9 +135,22 @@ void FrameClock::tick()
 {
     ++m_frame;
     prune();
-    for (const Entry& entry : m_entries)
-        if (m_frame % quint64(entry.every) == 0)
+    bool anyOnScreen = false;
+    // A widget may attach or detach others while it moves on: walk a copy.
+    const std::vector<Entry> entries = m_entries;
+    for (const Entry& entry : entries) {
+        if (!entry.widget || !isOnScreen(entry.widget))
+            continue;
+        anyOnScreen = true;
+        if (m_frame % quint64(entry.every) != 0)
+            continue;
+        if (auto* animated = qobject_cast<AnimatedWidget*>(entry.widget.data()))
+            animated->advanceFrame();
+        else
             entry.widget->update();
+    }
+    if (!anyOnScreen)
+        m_timer.stop();
     emit ticked();
 }
 
