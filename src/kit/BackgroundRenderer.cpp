@@ -1,10 +1,12 @@
 #include "BackgroundRenderer.h"
 
 #include "BackgroundScene.h"
+#include "ConvexFill.h"
 #include "WorldMap.h"
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -179,19 +181,32 @@ void BackgroundRenderer::render(const QRegion& region, double t)
             std::memcpy(m_frame.scanLine(y) + pixels.left() * 4, m_base.constScanLine(y) + pixels.left() * 4, size_t(bytes));
     }
     const double sweep = sweepAngle(t);
+    {
+        QPainter painter(&m_frame);
+        painter.setClipRegion(region);
+        // The trail's cells are drawn afresh, so their unlit dots are cleared first.
+        forEachLitCell(sweep, [&](const Cell& cell, double) { painter.fillRect(cell.footprint, fillColour()); });
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawStars(painter, m_size, t);
+        painter.setPen(Qt::NoPen);
+        forEachLitCell(sweep, [&](const Cell& cell, double g) {
+            const double r = cellDiameter(g) / 2;
+            painter.setBrush(cellColour(cell.column, g));
+            painter.drawEllipse(cell.centre, r, r);
+        });
+    }
+    // The beam as drawBeam() draws it, by the cheaper fill: its wedge is the largest shape here.
+    QTransform toPixels = QTransform::fromScale(m_ratio, m_ratio);
+    const QPolygonF wedge = toPixels.map(beamWedge(m_size, t));
+    const QPolygonF line = toPixels.map(beamLineOutline(m_size, t));
+    for (const QRect& rect : region) {
+        const QRect pixels = devicePixels(rect, m_ratio);
+        fillConvex(m_frame, wedge, beamColour(), pixels);
+        fillConvex(m_frame, line, beamLineColour(), pixels);
+    }
     QPainter painter(&m_frame);
     painter.setClipRegion(region);
-    // The trail's cells are drawn afresh, so their unlit dots are cleared first.
-    forEachLitCell(sweep, [&](const Cell& cell, double) { painter.fillRect(cell.footprint, fillColour()); });
     painter.setRenderHint(QPainter::Antialiasing);
-    drawStars(painter, m_size, t);
-    painter.setPen(Qt::NoPen);
-    forEachLitCell(sweep, [&](const Cell& cell, double g) {
-        const double r = cellDiameter(g) / 2;
-        painter.setBrush(cellColour(cell.column, g));
-        painter.drawEllipse(cell.centre, r, r);
-    });
-    drawBeam(painter, m_size, t);
     drawCityMarkers(painter, m_size, t);
     drawComet(painter, m_size, t);
     for (const QRect& rect : region)

@@ -191,6 +191,30 @@ QPointF exitPoint(QPointF inside, QPointF outside, const QRectF& bounds)
 }
 } // namespace
 
+const QColor& beamColour()
+{
+    static const QColor colour = rgb(1.0, 0.69, 0.28, 0.07);
+    return colour;
+}
+
+const QColor& beamLineColour()
+{
+    static const QColor colour = rgb(1.0, 0.82, 0.42, 0.42);
+    return colour;
+}
+
+QPolygonF beamLineOutline(QSizeF size, double t)
+{
+    const QPolygonF wedge = beamWedge(size, t);
+    const QPointF from = wedge[0];
+    const QPointF to = wedge[1];
+    const QPointF d = to - from;
+    const double length = std::hypot(d.x(), d.y());
+    const QPointF along = d / length * (BeamLineWidth / 2);
+    const QPointF across(-along.y(), along.x());
+    return QPolygonF{} << from - along - across << to + along - across << to + along + across << from - along + across;
+}
+
 void drawBeam(QPainter& painter, QSizeF size, double t)
 {
     // The wedge reaches far beyond the canvas; antialiased filling costs by the outline's
@@ -198,9 +222,9 @@ void drawBeam(QPainter& painter, QSizeF size, double t)
     const QRectF bounds = QRectF(QPointF(0, 0), size).adjusted(-4, -4, 4, 4);
     const QPolygonF wedge = beamWedge(size, t);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(rgb(1.0, 0.69, 0.28, 0.07));
+    painter.setBrush(beamColour());
     painter.drawPolygon(clippedTo(wedge, bounds));
-    painter.setPen(QPen(rgb(1.0, 0.82, 0.42, 0.42), 1.6));
+    painter.setPen(QPen(beamLineColour(), BeamLineWidth));
     painter.drawLine(wedge[0], exitPoint(wedge[0], wedge[1], bounds));
     painter.setPen(Qt::NoPen);
 }

@@ -71,6 +71,11 @@ CityMarker cityMarkerAt(int index, QSizeF size, double t);
 
 // The beam's wedge: the map's centre, the leading edge and the trail's arc, far outside the map.
 QPolygonF beamWedge(QSizeF size, double t);
+// The beam's fill and its leading line, a 1.6 point stroke with square ends, as an outline.
+const QColor& beamColour();
+const QColor& beamLineColour();
+constexpr double BeamLineWidth = 1.6;
+QPolygonF beamLineOutline(QSizeF size, double t);
 // The rectangle the comet's dots cover at time t (their centres' span widened by the largest
 // dot); empty while no comet flies.
 QRectF cometBounds(QSizeF size, double t);

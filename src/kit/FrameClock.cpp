@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <numeric>
 
 namespace zd {
 
@@ -49,6 +50,8 @@ void FrameClock::attach(QWidget* widget, int rate)
     prune();
     if (!isAttached(widget))
         m_entries.push_back({widget, every});
+    else
+        std::find_if(m_entries.begin(), m_entries.end(), [widget](const Entry& e) { return e.widget == widget; })->every = every;
     watchWindowOf(widget);
     reconsider();
 }
@@ -56,7 +59,7 @@ void FrameClock::attach(QWidget* widget, int rate)
 void FrameClock::detach(QWidget* widget)
 {
     std::erase_if(m_entries, [widget](const Entry& e) { return e.widget == widget; });
-    prune();
+    reconsider();
 }
 
 bool FrameClock::isAttached(const QWidget* widget) const
@@ -124,16 +127,28 @@ bool FrameClock::eventFilter(QObject* watched, QEvent* event)
 void FrameClock::reconsider()
 {
     prune();
-    const bool wanted = std::any_of(m_entries.begin(), m_entries.end(), [this](const Entry& e) { return isOnScreen(e.widget); });
-    if (wanted && !m_timer.isActive())
-        m_timer.start();
-    else if (!wanted)
+    // The timer fires only on the frames some widget is due: at 30 a second when every widget
+    // asks for 30 or fewer.
+    int step = 0;
+    for (const Entry& e : m_entries)
+        if (isOnScreen(e.widget))
+            step = std::gcd(step, e.every);
+    if (step == 0) {
         m_timer.stop();
+        return;
+    }
+    if (step != m_step) {
+        m_step = step;
+        m_frame -= m_frame % quint64(step);
+        m_timer.setInterval(1000 * step / DisplayRate);
+    }
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
 void FrameClock::tick()
 {
-    ++m_frame;
+    m_frame += quint64(m_step);
     prune();
     bool anyOnScreen = false;
     // A widget may attach or detach others while it moves on: walk a copy.

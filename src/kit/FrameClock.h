@@ -65,6 +65,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<QPointer<QObject>> m_watched;
     quint64 m_frame = 0;
+    int m_step = 1; // display frames from one tick to the next
 };
 
 // A widget whose picture is a function of time: it starts its own clock when constructed

@@ -104,6 +104,7 @@ ShadowBehind::ShadowBehind(QWidget* target, ShadowStyle style)
 void ShadowBehind::setStyle(ShadowStyle style)
 {
     m_style = std::move(style);
+    m_cache.invalidate();
     follow();
     update();
 }
@@ -144,13 +145,12 @@ void ShadowBehind::follow()
         stackUnder(m_target);
 }
 
-void ShadowBehind::paintEvent(QPaintEvent*)
+void ShadowBehind::paintEvent(QPaintEvent* event)
 {
     if (!m_target)
         return;
-    QPainter painter(this);
     const QRectF targetRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size());
-    paintShadow(painter, targetRect, m_style);
+    m_cache.paint(this, event, [&](QPainter& painter) { paintShadow(painter, targetRect, m_style); });
 }
 
 } // namespace zd
