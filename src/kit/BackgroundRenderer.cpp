@@ -2,6 +2,7 @@
 
 #include "BackgroundScene.h"
 #include "ConvexFill.h"
+#include "DotSprites.h"
 #include "WorldMap.h"
 
 #include <QPaintDevice>
@@ -36,12 +37,6 @@ QImage canvas(QSize size, qreal ratio)
 QRect covering(const QRectF& rect)
 {
     return rect.adjusted(-1, -1, 1, 1).toAlignedRect();
-}
-
-// The colour a solid fill of `colour` lays on an ARGB32 premultiplied canvas.
-QRgb painted(const QColor& colour)
-{
-    return qPremultiply(colour.rgba64()).toArgb32();
 }
 
 // The x extent of the polygon's edges within the rows y0…y1 (empty when none crosses them).
@@ -156,7 +151,7 @@ QRegion BackgroundRenderer::changesBetween(double from, double to) const
     QRegion changed = beamRegion(from) + beamRegion(to);
     for (int i = 0; i < StarCount; ++i) {
         const Star a = starAt(i, m_size, from);
-        if (painted(a.colour) != painted(starAt(i, m_size, to).colour))
+        if (paintedColour(a.colour) != paintedColour(starAt(i, m_size, to).colour))
             changed += covering(QRectF(a.centre, QSizeF()).adjusted(-a.diameter / 2, -a.diameter / 2, a.diameter / 2, a.diameter / 2));
     }
     for (int i = 0; i < CityCount; ++i) {
@@ -181,20 +176,32 @@ void BackgroundRenderer::render(const QRegion& region, double t)
             std::memcpy(m_frame.scanLine(y) + pixels.left() * 4, m_base.constScanLine(y) + pixels.left() * 4, size_t(bytes));
     }
     const double sweep = sweepAngle(t);
+    // The trail's cells are drawn afresh, so their unlit dots are cleared first.
+    const QRgb fill = paintedColour(fillColour());
+    forEachLitCell(sweep, [&](const Cell& cell, double) {
+        const QRect pixels = devicePixels(cell.footprint.toRect(), m_ratio) & m_frame.rect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_frame.scanLine(y));
+            std::fill(line + pixels.left(), line + pixels.right() + 1, fill);
+        }
+    });
     {
         QPainter painter(&m_frame);
         painter.setClipRegion(region);
-        // The trail's cells are drawn afresh, so their unlit dots are cleared first.
-        forEachLitCell(sweep, [&](const Cell& cell, double) { painter.fillRect(cell.footprint, fillColour()); });
         painter.setRenderHint(QPainter::Antialiasing);
-        drawStars(painter, m_size, t);
         painter.setPen(Qt::NoPen);
-        forEachLitCell(sweep, [&](const Cell& cell, double g) {
-            const double r = cellDiameter(g) / 2;
-            painter.setBrush(cellColour(cell.column, g));
-            painter.drawEllipse(cell.centre, r, r);
-        });
+        for (int i = 0; i < StarCount; ++i) {
+            const Star star = starAt(i, m_size, t);
+            const double r = star.diameter / 2;
+            if (!region.intersects(covering(QRectF(star.centre.x() - r, star.centre.y() - r, 2 * r, 2 * r))))
+                continue;
+            painter.setBrush(star.colour);
+            painter.drawEllipse(star.centre, r, r);
+        }
     }
+    forEachLitCell(sweep, [&](const Cell& cell, double g) {
+        m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, paintedColour(cellColour(cell.column, g)));
+    });
     // The beam as drawBeam() draws it, by the cheaper fill: its wedge is the largest shape here.
     QTransform toPixels = QTransform::fromScale(m_ratio, m_ratio);
     const QPolygonF wedge = toPixels.map(beamWedge(m_size, t));

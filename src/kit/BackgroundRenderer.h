@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DotSprites.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRect>
@@ -54,6 +56,7 @@ private:
     double m_t = 0;
     bool m_drawn = false;
     std::vector<Cell> m_cells;
+    DotSprites m_dots;
 };
 
 } // namespace zd::background

@@ -81,8 +81,19 @@ uint byteMul(uint x, uint a)
     return uint(t) | uint(t >> 24);
 }
 
-// A solid colour laid over `length` pixels with `coverage` (0…255), as QPainter's source-over does.
-void blend(QRgb* dest, int length, uint colour, int coverage)
+int coverageOf(double covered)
+{
+    return std::min(255, int(covered * 256));
+}
+
+} // namespace
+
+QRgb paintedColour(const QColor& colour)
+{
+    return qPremultiply(colour.rgba64()).toArgb32();
+}
+
+void blendCoverage(QRgb* dest, int length, QRgb colour, int coverage)
 {
     if (coverage <= 0)
         return;
@@ -97,13 +108,6 @@ void blend(QRgb* dest, int length, uint colour, int coverage)
         dest[i] = colour + byteMul(dest[i], inverse);
 }
 
-int coverageOf(double covered)
-{
-    return std::min(255, int(covered * 256));
-}
-
-} // namespace
-
 void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, const QRect& clip)
 {
     const QRect bounds = clip & image.rect();
@@ -115,7 +119,7 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
     const Outline shape = rows(columns(whole, bounds.left(), bounds.right() + 1), bounds.top(), bounds.bottom() + 1);
     if (shape.size < 3)
         return;
-    const uint premultiplied = qPremultiply(colour.rgba64()).toArgb32();
+    const QRgb premultiplied = paintedColour(colour);
     const QRectF extent = extentOf(shape);
     const int firstRow = std::max(bounds.top(), int(std::floor(extent.top())));
     const int lastRow = std::min(bounds.bottom(), int(std::ceil(extent.bottom())) - 1);
@@ -153,11 +157,11 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = x0; x <= x1; ++x) {
             if (x >= full0 && x <= full1) {
-                blend(line + x, full1 - x + 1, premultiplied, 255);
+                blendCoverage(line + x, full1 - x + 1, premultiplied, 255);
                 x = full1;
                 continue;
             }
-            blend(line + x, 1, premultiplied, coverageOf(area(columns(piece, x, x + 1))));
+            blendCoverage(line + x, 1, premultiplied, coverageOf(area(columns(piece, x, x + 1))));
         }
     }
 }

@@ -13,4 +13,10 @@ namespace zd {
 // fraction of QPainter's general antialiased fill, which is why the background's beam uses it.
 void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, const QRect& clip);
 
+// A colour as QPainter lays it on an ARGB32 premultiplied image.
+QRgb paintedColour(const QColor& colour);
+// `premultiplied` laid over `length` pixels with `coverage` (0…255), as QPainter's source-over
+// blends an antialiased solid fill.
+void blendCoverage(QRgb* dest, int length, QRgb premultiplied, int coverage);
+
 } // namespace zd
