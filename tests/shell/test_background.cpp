@@ -3,6 +3,8 @@
 #include "kit/BackgroundRenderer.h"
 #include "kit/BackgroundScene.h"
 #include "kit/WorldMap.h"
+#include "kit/ZuveBackground.h"
+#include "core/VirtualClock.h"
 
 #include <QImage>
 #include <QPainter>
@@ -34,6 +36,7 @@ private slots:
     void changedRegionHoldsEveryChangedPixel();
     void frameBroughtForwardEqualsAFreshOne();
     void sameTimeChangesNothing();
+    void widgetPaintsTheRenderersPicture();
 };
 
 void BackgroundTest::sweepTurnsOnceIn58_8Seconds_data()
@@ -280,6 +283,29 @@ void BackgroundTest::sameTimeChangesNothing()
     QVERIFY(renderer.advance(size, 1, 5.0).isEmpty());
     // A new canvas size starts afresh.
     QCOMPARE(renderer.advance(QSize(980, 640), 1, 5.0), QRegion(QRect(0, 0, 980, 640)));
+}
+
+void BackgroundTest::widgetPaintsTheRenderersPicture()
+{
+    VirtualClock clock;
+    FrameClock frames(clock);
+    ZuveBackground background;
+    background.resize(640, 400);
+    background.show();
+    clock.advance(2.0);
+    auto paintedAt = [&](double t) {
+        QImage fresh = freshFrame(QSize(640, 400), t);
+        QImage painted = background.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The screen has no alpha channel to keep: compare colours only.
+        return differences(fresh.convertToFormat(QImage::Format_RGB32), painted.convertToFormat(QImage::Format_RGB32));
+    };
+    QCOMPARE(paintedAt(background.t()).rectCount(), 0);
+
+    // A frame of the frame clock brings the picture forward to the clock's time.
+    clock.advance(1 / 30.0);
+    frames.tick();
+    QCOMPARE(background.shownTime(), background.t());
+    QCOMPARE(paintedAt(background.t()).rectCount(), 0);
 }
 
 QTEST_MAIN(BackgroundTest)
