@@ -1,5 +1,6 @@
 #include "BackgroundScene.h"
 
+#include "ConvexFill.h"
 #include "WorldMap.h"
 #include "ZuveTheme.h"
 
@@ -153,31 +154,6 @@ QPolygonF beamWedge(QSizeF size, double t)
 }
 
 namespace {
-// The part of a convex polygon inside `bounds` (Sutherland–Hodgman, one side at a time).
-QPolygonF clippedTo(QPolygonF polygon, const QRectF& bounds)
-{
-    auto clipSide = [&](auto inside, auto cross) {
-        QPolygonF out;
-        for (qsizetype i = 0; i < polygon.size(); ++i) {
-            const QPointF a = polygon[i];
-            const QPointF b = polygon[(i + 1) % polygon.size()];
-            if (inside(a))
-                out << a;
-            if (inside(a) != inside(b))
-                out << cross(a, b);
-        }
-        polygon = out;
-    };
-    auto atX = [](QPointF a, QPointF b, double x) { return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())); };
-    auto atY = [](QPointF a, QPointF b, double y) { return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y); };
-    const double l = bounds.left(), r = bounds.right(), t = bounds.top(), b = bounds.bottom();
-    clipSide([l](QPointF p) { return p.x() >= l; }, [&](QPointF p, QPointF q) { return atX(p, q, l); });
-    clipSide([r](QPointF p) { return p.x() <= r; }, [&](QPointF p, QPointF q) { return atX(p, q, r); });
-    clipSide([t](QPointF p) { return p.y() >= t; }, [&](QPointF p, QPointF q) { return atY(p, q, t); });
-    clipSide([b](QPointF p) { return p.y() <= b; }, [&](QPointF p, QPointF q) { return atY(p, q, b); });
-    return polygon;
-}
-
 // The segment from `inside` (within `bounds`) towards `outside`, ending where it leaves `bounds`.
 QPointF exitPoint(QPointF inside, QPointF outside, const QRectF& bounds)
 {
@@ -223,7 +199,7 @@ void drawBeam(QPainter& painter, QSizeF size, double t)
     const QPolygonF wedge = beamWedge(size, t);
     painter.setPen(Qt::NoPen);
     painter.setBrush(beamColour());
-    painter.drawPolygon(clippedTo(wedge, bounds));
+    painter.drawPolygon(clippedToRect(wedge, bounds));
     painter.setPen(QPen(beamLineColour(), BeamLineWidth));
     painter.drawLine(wedge[0], exitPoint(wedge[0], wedge[1], bounds));
     painter.setPen(Qt::NoPen);

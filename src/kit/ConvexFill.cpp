@@ -88,6 +88,16 @@ int coverageOf(double covered)
 
 } // namespace
 
+QPolygonF clippedToRect(const QPolygonF& polygon, const QRectF& bounds)
+{
+    Q_ASSERT(polygon.size() <= Outline::Capacity / 2);
+    Outline whole;
+    for (const QPointF& p : polygon)
+        whole.add(p);
+    const Outline inside = rows(columns(whole, bounds.left(), bounds.right()), bounds.top(), bounds.bottom());
+    return QPolygonF(QList<QPointF>(inside.points, inside.points + inside.size));
+}
+
 QRgb paintedColour(const QColor& colour)
 {
     return qPremultiply(colour.rgba64()).toArgb32();
@@ -116,7 +126,7 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
     Outline whole;
     for (const QPointF& p : polygon)
         whole.add(p);
-    const Outline shape = rows(columns(whole, bounds.left(), bounds.right() + 1), bounds.top(), bounds.bottom() + 1);
+    const Outline shape = rows(columns(whole, bounds.left(), bounds.right() + 1.0), bounds.top(), bounds.bottom() + 1.0);
     if (shape.size < 3)
         return;
     const QRgb premultiplied = paintedColour(colour);

@@ -13,6 +13,9 @@ namespace zd {
 // fraction of QPainter's general antialiased fill, which is why the background's beam uses it.
 void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, const QRect& clip);
 
+// The part of a convex polygon (of at most 32 corners) inside `bounds`.
+QPolygonF clippedToRect(const QPolygonF& polygon, const QRectF& bounds);
+
 // A colour as QPainter lays it on an ARGB32 premultiplied image.
 QRgb paintedColour(const QColor& colour);
 // `premultiplied` laid over `length` pixels with `coverage` (0…255), as QPainter's source-over
