@@ -1,5 +1,8 @@
 #include "FrameClock.h"
 
+#include "CoverWatch.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
 
@@ -26,6 +29,8 @@ FrameClock::FrameClock(Clock& clock, QObject* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1000 / DisplayRate);
     connect(&m_timer, &QTimer::timeout, this, &FrameClock::tick);
+    if (qApp)
+        connect(&CoverWatch::instance(), &CoverWatch::changed, this, &FrameClock::reconsider);
 }
 
 FrameClock::~FrameClock()
@@ -85,6 +90,8 @@ bool FrameClock::isOnScreen(const QWidget* widget) const
         return true;
     if (handle->windowStates() & Qt::WindowMinimized)
         return false;
+    if (CoverWatch::instance().isCovered(handle))
+        return false;
     // Until the first expose event a window is not exposed, though it is about to be (its
     // widgets are shown before the window itself).
     return handle->isExposed() || !handle->property(ExposeSeen).toBool();
@@ -98,6 +105,8 @@ void FrameClock::watchWindowOf(QWidget* widget)
             continue;
         watched->installEventFilter(this);
         m_watched.emplace_back(watched);
+        if (auto* window = qobject_cast<QWindow*>(watched))
+            CoverWatch::instance().watch(window);
     }
 }
 
