@@ -13,8 +13,8 @@ CoverWatch& CoverWatch::instance()
 {
     static CoverWatch* watch = [] {
         auto* made = new CoverWatch;
-        made->setParent(qApp);
-        qApp->installNativeEventFilter(made);
+        if (qApp)
+            qApp->installNativeEventFilter(made);
         return made;
     }();
     return *watch;

@@ -34,6 +34,7 @@ private slots:
     void fastDrawingMatchesTheReference();
     void changedRegionHoldsEveryChangedPixel_data();
     void changedRegionHoldsEveryChangedPixel();
+    void frameBroughtForwardEqualsAFreshOne_data();
     void frameBroughtForwardEqualsAFreshOne();
     void sameTimeChangesNothing();
     void widgetPaintsTheRenderersPicture();
@@ -206,10 +207,10 @@ void BackgroundTest::fastDrawingMatchesTheReference()
 }
 
 namespace {
-QImage freshFrame(QSize size, double t)
+QImage freshFrame(QSize size, double t, qreal ratio = 1)
 {
     BackgroundRenderer renderer;
-    renderer.advance(size, 1, t);
+    renderer.advance(size, ratio, t);
     return renderer.frame();
 }
 
@@ -261,17 +262,26 @@ void BackgroundTest::changedRegionHoldsEveryChangedPixel()
     QVERIFY2(area < qint64(size.width()) * size.height() / (to - from > 1 ? 4 : 8), qPrintable(QString::number(area)));
 }
 
+void BackgroundTest::frameBroughtForwardEqualsAFreshOne_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("one pixel a point") << qreal(1);
+    QTest::newRow("two pixels a point") << qreal(2);
+}
+
 void BackgroundTest::frameBroughtForwardEqualsAFreshOne()
 {
     // Two seconds of frames, as the frame clock brings them, end on the very picture a new
     // renderer draws for the last moment.
+    QFETCH(qreal, ratio);
     const QSize size(980, 640);
     BackgroundRenderer renderer;
     double t = 17.5;
-    renderer.advance(size, 1, t);
+    renderer.advance(size, ratio, t);
     for (int i = 0; i < 60; ++i)
-        renderer.advance(size, 1, t += 1 / 30.0);
-    QCOMPARE(differences(renderer.frame(), freshFrame(size, t)).rectCount(), 0);
+        renderer.advance(size, ratio, t += 1 / 30.0);
+    QCOMPARE(renderer.frame().size(), size * ratio);
+    QCOMPARE(differences(renderer.frame(), freshFrame(size, t, ratio)).rectCount(), 0);
     QCOMPARE(renderer.time(), t);
 }
 
