@@ -1,6 +1,7 @@
 // The animated background: median time to draw one full frame with the cached renderer and with
-// the cell-by-cell reference, at two window sizes, on one thread. Given a folder, it also writes
-// both pictures of one frame there, to compare by eye.
+// the cell-by-cell reference, at two window sizes, on one thread; the processor time a frame
+// costs the renderer over a whole turn of the beam, and the share of the canvas a frame changes.
+// Given a folder, it also writes both pictures of one frame there, to compare by eye.
 #include "kit/BackgroundRenderer.h"
 #include "kit/BackgroundScene.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace zd::background;
@@ -35,6 +37,33 @@ double medianMs(QImage& frame, int frames, Draw&& draw)
     return times[times.size() / 2];
 }
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// One turn of the beam at 30 frames a second, as the window's frame clock brings the renderer
+// forward: processor time per frame, and the mean share of the canvas each frame repaints.
+struct Sweep {
+    double msPerFrame;
+    double changedShare;
+};
+
+Sweep sweepOnce(QSize size)
+{
+    BackgroundRenderer renderer;
+    constexpr int Frames = 1764; // 58.8 s
+    renderer.advance(size, 1, 0);
+    double changed = 0;
+    const double start = cpuMs();
+    for (int i = 1; i <= Frames; ++i)
+        for (const QRect& r : renderer.advance(size, 1, i / 30.0))
+            changed += double(r.width()) * r.height();
+    return {(cpuMs() - start) / Frames, changed / Frames / (double(size.width()) * size.height())};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,6 +83,9 @@ int main(int argc, char** argv)
         std::printf("BENCH background_naive_frame_%s %.3f ms\n", qPrintable(tag), naive);
         std::printf("BENCH background_speedup_%s %.1f x\n", qPrintable(tag), naive / fast);
         std::printf("BENCH full_frame_image_copy_%s %.3f ms\n", qPrintable(tag), blit);
+        const Sweep sweep = sweepOnce(size);
+        std::printf("BENCH background_frame_cpu_%s %.3f ms\n", qPrintable(tag), sweep.msPerFrame);
+        std::printf("BENCH background_changed_share_%s %.1f %%\n", qPrintable(tag), 100 * sweep.changedShare);
         if (argc > 1) {
             const QString dir = QString::fromLocal8Bit(argv[1]);
             QImage a(size, QImage::Format_ARGB32_Premultiplied);

@@ -1,13 +1,18 @@
 #include "BackgroundRenderer.h"
 
 #include "BackgroundScene.h"
+#include "ConvexFill.h"
+#include "DotSprites.h"
 #include "WorldMap.h"
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace zd::background {
@@ -15,12 +20,54 @@ namespace zd::background {
 namespace {
 constexpr double Trail = 0.26;
 constexpr double TwoPi = 2 * std::numbers::pi;
+// The beam's region is made of bands this tall, each as wide as the wedge within it: a few dozen
+// rectangles, tight enough that little beyond the wedge is repainted.
+constexpr int BandHeight = 16;
+// Room around the wedge for antialiased edges, the 1.6 point leading line and the lit dots that
+// straddle the wedge's sides.
+constexpr double WedgeMargin = 3;
 
 QImage canvas(QSize size, qreal ratio)
 {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     return image;
+}
+
+QRect covering(const QRectF& rect)
+{
+    return rect.adjusted(-1, -1, 1, 1).toAlignedRect();
+}
+
+// The x extent of the polygon's edges within the rows y0…y1 (empty when none crosses them).
+std::pair<double, double> extentWithin(const QPolygonF& polygon, double y0, double y1)
+{
+    double lo = std::numeric_limits<double>::max();
+    double hi = std::numeric_limits<double>::lowest();
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        QPointF a = polygon[i];
+        QPointF b = polygon[(i + 1) % polygon.size()];
+        if (a.y() > b.y())
+            std::swap(a, b);
+        if (b.y() < y0 || a.y() > y1)
+            continue;
+        auto xAt = [&](double y) {
+            return b.y() == a.y() ? a.x() : a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
+        };
+        for (const double x : {xAt(std::max(a.y(), y0)), xAt(std::min(b.y(), y1))}) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    }
+    return {lo, hi};
+}
+
+// `rect` in device pixels of an image with `ratio` pixels per point.
+QRect devicePixels(const QRect& rect, qreal ratio)
+{
+    if (ratio == 1)
+        return rect;
+    return QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
 }
 } // namespace
 
@@ -30,6 +77,7 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
         return;
     m_size = size;
     m_ratio = ratio;
+    m_drawn = false;
     const MapBand band = mapBand(size);
     const double radius = cellDiameter(0) / 2;
 
@@ -60,6 +108,7 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
         QPainter p(&m_vignette);
         drawVignette(p, size);
     }
+    m_frame = canvas(size, ratio);
 }
 
 template <typename Visit>
@@ -78,30 +127,122 @@ void BackgroundRenderer::forEachLitCell(double sweep, Visit&& visit) const
     }
 }
 
+QRegion BackgroundRenderer::beamRegion(double t) const
+{
+    // The wedge reaches far outside the canvas; each band of rows takes the span its edges cross.
+    const QPolygonF wedge = beamWedge(m_size, t);
+    QRegion region;
+    for (int y = 0; y < m_size.height(); y += BandHeight) {
+        const auto [lo, hi] = extentWithin(wedge, y - WedgeMargin, y + BandHeight + WedgeMargin);
+        if (lo > hi)
+            continue;
+        const int left = std::max(0, int(std::floor(lo - WedgeMargin)));
+        const int right = std::min(m_size.width(), int(std::ceil(hi + WedgeMargin)));
+        if (left < right)
+            region += QRect(left, y, right - left, BandHeight);
+    }
+    return region;
+}
+
+QRegion BackgroundRenderer::changesBetween(double from, double to) const
+{
+    if (from == to)
+        return {};
+    QRegion changed = beamRegion(from) + beamRegion(to);
+    for (int i = 0; i < StarCount; ++i) {
+        const Star a = starAt(i, m_size, from);
+        if (paintedColour(a.colour) != paintedColour(starAt(i, m_size, to).colour))
+            changed += covering(QRectF(a.centre, QSizeF()).adjusted(-a.diameter / 2, -a.diameter / 2, a.diameter / 2, a.diameter / 2));
+    }
+    for (int i = 0; i < CityCount; ++i) {
+        const QPointF c = cityMarkerAt(i, m_size, to).centre;
+        const double r = MarkerMaxRadius;
+        changed += covering(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+    }
+    for (const double t : {from, to})
+        if (const QRectF comet = cometBounds(m_size, t); !comet.isEmpty())
+            changed += covering(comet);
+    return changed & QRect(QPoint(0, 0), m_size);
+}
+
+void BackgroundRenderer::render(const QRegion& region, double t)
+{
+    // The still picture first, copied row by row, then everything that moves, clipped to the
+    // region; the order of the layers is the order of the full picture's.
+    for (const QRect& rect : region) {
+        const QRect pixels = devicePixels(rect, m_ratio) & m_base.rect();
+        const qsizetype bytes = qsizetype(pixels.width()) * 4;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            std::memcpy(m_frame.scanLine(y) + pixels.left() * 4, m_base.constScanLine(y) + pixels.left() * 4, size_t(bytes));
+    }
+    const double sweep = sweepAngle(t);
+    // The trail's cells are drawn afresh, so their unlit dots are cleared first.
+    const QRgb fill = paintedColour(fillColour());
+    forEachLitCell(sweep, [&](const Cell& cell, double) {
+        const QRect pixels = devicePixels(cell.footprint.toRect(), m_ratio) & m_frame.rect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_frame.scanLine(y));
+            std::fill(line + pixels.left(), line + pixels.right() + 1, fill);
+        }
+    });
+    {
+        QPainter painter(&m_frame);
+        painter.setClipRegion(region);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        for (int i = 0; i < StarCount; ++i) {
+            const Star star = starAt(i, m_size, t);
+            const double r = star.diameter / 2;
+            if (!region.intersects(covering(QRectF(star.centre.x() - r, star.centre.y() - r, 2 * r, 2 * r))))
+                continue;
+            painter.setBrush(star.colour);
+            painter.drawEllipse(star.centre, r, r);
+        }
+    }
+    forEachLitCell(sweep, [&](const Cell& cell, double g) {
+        m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, paintedColour(cellColour(cell.column, g)));
+    });
+    // The beam as drawBeam() draws it, by the cheaper fill: its wedge is the largest shape here.
+    QTransform toPixels = QTransform::fromScale(m_ratio, m_ratio);
+    const QPolygonF wedge = toPixels.map(beamWedge(m_size, t));
+    const QPolygonF line = toPixels.map(beamLineOutline(m_size, t));
+    for (const QRect& rect : region) {
+        const QRect pixels = devicePixels(rect, m_ratio);
+        fillConvex(m_frame, wedge, beamColour(), pixels);
+        fillConvex(m_frame, line, beamLineColour(), pixels);
+    }
+    QPainter painter(&m_frame);
+    painter.setClipRegion(region);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawCityMarkers(painter, m_size, t);
+    drawComet(painter, m_size, t);
+    for (const QRect& rect : region)
+        painter.drawImage(QRectF(rect), m_vignette, QRectF(devicePixels(rect, m_ratio)));
+}
+
+QRegion BackgroundRenderer::advance(QSize size, qreal ratio, double t)
+{
+    prepare(size, ratio);
+    if (!m_drawn) {
+        const QRegion all(QRect(QPoint(0, 0), size));
+        render(all, t);
+        m_drawn = true;
+        m_t = t;
+        return all;
+    }
+    const QRegion changed = changesBetween(m_t, t);
+    if (!changed.isEmpty())
+        render(changed, t);
+    m_t = t;
+    return changed;
+}
+
 void BackgroundRenderer::draw(QPainter& painter, QSize size, double t, double energy)
 {
     [[maybe_unused]] const double clamped = std::clamp(energy, 0.0, 2.0);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    prepare(size, ratio);
-    const double sweep = sweepAngle(t);
-
-    painter.save();
-    painter.drawImage(QPointF(0, 0), m_base);
-    // The trail's cells are drawn afresh, so their unlit dots are cleared first.
-    forEachLitCell(sweep, [&](const Cell& cell, double) { painter.fillRect(cell.footprint, fillColour()); });
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawStars(painter, size, t);
-    painter.setPen(Qt::NoPen);
-    forEachLitCell(sweep, [&](const Cell& cell, double g) {
-        const double r = cellDiameter(g) / 2;
-        painter.setBrush(cellColour(cell.column, g));
-        painter.drawEllipse(cell.centre, r, r);
-    });
-    drawBeam(painter, size, t);
-    drawCityMarkers(painter, size, t);
-    drawComet(painter, size, t);
-    painter.drawImage(QPointF(0, 0), m_vignette);
-    painter.restore();
+    advance(size, ratio, t);
+    painter.drawImage(QPointF(0, 0), m_frame);
 }
 
 } // namespace zd::background

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DotSprites.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <vector>
@@ -12,12 +15,24 @@ class QPainter;
 namespace zd::background {
 
 // Draws the same picture as drawScene() at a fraction of its cost. What does not move (the fill,
-// the unlit land cells and the vignette) is rendered once per canvas size; each frame copies it
-// and redraws only the cells inside the beam's trail, found by a search over the cells sorted
-// by their angle around the map's centre.
+// the unlit land cells and the vignette) is rendered once per canvas size. The renderer keeps the
+// last frame it made; bringing it to another time redraws only the places where something moved
+// (the beam's trail, twinkling stars, the city markers, the comet) and says which they were, so
+// a widget can repaint just those.
 class BackgroundRenderer {
 public:
+    // Draws the whole frame of time t.
     void draw(QPainter& painter, QSize size, double t, double energy);
+
+    // Brings the kept frame to time t at `size` (in points) and `ratio` device pixels per point,
+    // and returns the region, in points, whose pixels may differ from the frame kept before:
+    // everything when the canvas changed, nothing when the time did not.
+    QRegion advance(QSize size, qreal ratio, double t);
+    const QImage& frame() const { return m_frame; }
+    double time() const { return m_t; }
+
+    // Where the scene may differ between the times `from` and `to`, on the prepared canvas.
+    QRegion changesBetween(double from, double to) const;
 
 private:
     struct Cell {
@@ -28,6 +43,8 @@ private:
     };
 
     void prepare(QSize size, qreal ratio);
+    void render(const QRegion& region, double t);
+    QRegion beamRegion(double t) const;
     template <typename Visit>
     void forEachLitCell(double sweep, Visit&& visit) const;
 
@@ -35,7 +52,11 @@ private:
     qreal m_ratio = 0;
     QImage m_base;
     QImage m_vignette;
+    QImage m_frame;
+    double m_t = 0;
+    bool m_drawn = false;
     std::vector<Cell> m_cells;
+    DotSprites m_dots;
 };
 
 } // namespace zd::background

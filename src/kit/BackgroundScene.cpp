@@ -1,5 +1,6 @@
 #include "BackgroundScene.h"
 
+#include "ConvexFill.h"
 #include "WorldMap.h"
 #include "ZuveTheme.h"
 
@@ -106,17 +107,23 @@ Comet cometAt(double t)
     return {tau < 2.6, int(n), tau / 2.6};
 }
 
+Star starAt(int i, QSizeF size, double t)
+{
+    const double x = hash(12.9898 * i) * size.width();
+    const double y = hash(78.233 * i) * size.height();
+    const double s = std::sin((hash(1.7 * i) + 0.3) * t + i);
+    const double a = hash(3.17 * i) * 0.12 + 0.05;
+    const double b = (0.5 * s + 0.5) * 0.6 + 0.4;
+    const double d = hash(5.1 * i) * 0.9 + 0.6;
+    return {{x, y}, d, rgb(1, 1, 1, a * b)};
+}
+
 void drawStars(QPainter& painter, QSizeF size, double t)
 {
     painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 60; ++i) {
-        const double x = hash(12.9898 * i) * size.width();
-        const double y = hash(78.233 * i) * size.height();
-        const double s = std::sin((hash(1.7 * i) + 0.3) * t + i);
-        const double a = hash(3.17 * i) * 0.12 + 0.05;
-        const double b = (0.5 * s + 0.5) * 0.6 + 0.4;
-        const double d = hash(5.1 * i) * 0.9 + 0.6;
-        fillCircle(painter, {x, y}, d, rgb(1, 1, 1, a * b));
+    for (int i = 0; i < StarCount; ++i) {
+        const Star star = starAt(i, size, t);
+        fillCircle(painter, star.centre, star.diameter, star.colour);
     }
 }
 
@@ -132,7 +139,7 @@ void drawMapCells(QPainter& painter, QSizeF size, double t)
     }
 }
 
-void drawBeam(QPainter& painter, QSizeF size, double t)
+QPolygonF beamWedge(QSizeF size, double t)
 {
     const MapBand band = mapBand(size);
     const double sweep = sweepAngle(t);
@@ -143,24 +150,76 @@ void drawBeam(QPainter& painter, QSizeF size, double t)
     wedge << c << at(sweep);
     for (int j = 1; j <= 24; ++j)
         wedge << at(sweep - Trail * j / 24);
+    return wedge;
+}
+
+namespace {
+// The segment from `inside` (within `bounds`) towards `outside`, ending where it leaves `bounds`.
+QPointF exitPoint(QPointF inside, QPointF outside, const QRectF& bounds)
+{
+    double f = 1;
+    const QPointF d = outside - inside;
+    if (d.x() > 0) f = std::min(f, (bounds.right() - inside.x()) / d.x());
+    if (d.x() < 0) f = std::min(f, (bounds.left() - inside.x()) / d.x());
+    if (d.y() > 0) f = std::min(f, (bounds.bottom() - inside.y()) / d.y());
+    if (d.y() < 0) f = std::min(f, (bounds.top() - inside.y()) / d.y());
+    return inside + d * std::max(0.0, f);
+}
+} // namespace
+
+const QColor& beamColour()
+{
+    static const QColor colour = rgb(1.0, 0.69, 0.28, 0.07);
+    return colour;
+}
+
+const QColor& beamLineColour()
+{
+    static const QColor colour = rgb(1.0, 0.82, 0.42, 0.42);
+    return colour;
+}
+
+QPolygonF beamLineOutline(QSizeF size, double t)
+{
+    const QPolygonF wedge = beamWedge(size, t);
+    const QPointF from = wedge[0];
+    const QPointF to = wedge[1];
+    const QPointF d = to - from;
+    const double length = std::hypot(d.x(), d.y());
+    const QPointF along = d / length * (BeamLineWidth / 2);
+    const QPointF across(-along.y(), along.x());
+    return QPolygonF{} << from - along - across << to + along - across << to + along + across << from - along + across;
+}
+
+void drawBeam(QPainter& painter, QSizeF size, double t)
+{
+    // The wedge reaches far beyond the canvas; antialiased filling costs by the outline's
+    // extent, so it is cut a few points outside the canvas first, where no pixel changes.
+    const QRectF bounds = QRectF(QPointF(0, 0), size).adjusted(-4, -4, 4, 4);
+    const QPolygonF wedge = beamWedge(size, t);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(rgb(1.0, 0.69, 0.28, 0.07));
-    painter.drawPolygon(wedge);
-    painter.setPen(QPen(rgb(1.0, 0.82, 0.42, 0.42), 1.6));
-    painter.drawLine(c, at(sweep));
+    painter.setBrush(beamColour());
+    painter.drawPolygon(clippedToRect(wedge, bounds));
+    painter.setPen(QPen(beamLineColour(), BeamLineWidth));
+    painter.drawLine(wedge[0], exitPoint(wedge[0], wedge[1], bounds));
     painter.setPen(Qt::NoPen);
+}
+
+CityMarker cityMarkerAt(int i, QSizeF size, double t)
+{
+    const MapBand band = mapBand(size);
+    const double x = (Cities[i].longitude + 180) / 360 * size.width();
+    const double y = band.top + band.height * (90 - Cities[i].latitude) / 180;
+    const double p = 0.5 * std::sin(1.2 * t + 1.1 * i) + 0.5;
+    return {{x, y}, 2.6 * p + 2.4, withOpacity(hotColour(), 0.4 * p + 0.3)};
 }
 
 void drawCityMarkers(QPainter& painter, QSizeF size, double t)
 {
-    const MapBand band = mapBand(size);
     painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 8; ++i) {
-        const double x = (Cities[i].longitude + 180) / 360 * size.width();
-        const double y = band.top + band.height * (90 - Cities[i].latitude) / 180;
-        const double p = 0.5 * std::sin(1.2 * t + 1.1 * i) + 0.5;
-        const double radius = 2.6 * p + 2.4;
-        fillCircle(painter, {x, y}, 2 * radius, withOpacity(hotColour(), 0.4 * p + 0.3));
+    for (int i = 0; i < CityCount; ++i) {
+        const CityMarker marker = cityMarkerAt(i, size, t);
+        fillCircle(painter, marker.centre, 2 * marker.radius, marker.colour);
     }
 }
 
@@ -171,23 +230,54 @@ void drawWorldMap(QPainter& painter, QSizeF size, double t)
     drawCityMarkers(painter, size, t);
 }
 
-void drawComet(QPainter& painter, QSizeF size, double t)
+namespace {
+struct CometPath {
+    QPointF start;
+    QPointF span; // from the start to the end of the flight
+    double fade;
+};
+
+CometPath cometPath(const Comet& comet, QSizeF size)
 {
-    const Comet comet = cometAt(t);
-    if (!comet.visible)
-        return;
     const double s = comet.seed;
     const double x0 = (0.8 * hash(24.3 * s) + 0.08) * size.width();
     const double y0 = (0.2 * hash(51.7 * s) + 0.04) * size.height();
     const double alpha = 0.34 * hash(9.1 * s) + 0.16 * Pi;
     const double L = 0.6 * std::max(size.width(), size.height());
-    const double fade = std::sin(Pi * comet.u);
+    return {{x0, y0}, {L * std::cos(alpha), L * std::sin(alpha)}, std::sin(Pi * comet.u)};
+}
+
+constexpr int CometDots = 16;
+double cometDotProgress(const Comet& comet, int j)
+{
+    return std::max(0.0, comet.u - 0.12 * j / CometDots);
+}
+} // namespace
+
+QRectF cometBounds(QSizeF size, double t)
+{
+    const Comet comet = cometAt(t);
+    if (!comet.visible)
+        return {};
+    const CometPath path = cometPath(comet, size);
+    const QPointF head = path.start + path.span * cometDotProgress(comet, 0);
+    const QPointF tail = path.start + path.span * cometDotProgress(comet, CometDots - 1);
+    const double r = 2.2 / 2; // the head's dot, the largest
+    return QRectF(head, tail).normalized().adjusted(-r, -r, r, r);
+}
+
+void drawComet(QPainter& painter, QSizeF size, double t)
+{
+    const Comet comet = cometAt(t);
+    if (!comet.visible)
+        return;
+    const CometPath path = cometPath(comet, size);
     painter.setPen(Qt::NoPen);
-    for (int j = 0; j < 16; ++j) {
-        const double q = std::max(0.0, comet.u - 0.12 * j / 16);
+    for (int j = 0; j < CometDots; ++j) {
+        const double q = cometDotProgress(comet, j);
         const double d = 1.8 * (1 - j / 16.0) + 0.4;
-        const QPointF centre(x0 + L * std::cos(alpha) * q, y0 + L * std::sin(alpha) * q);
-        fillCircle(painter, centre, d, withOpacity(hotColour(), 0.4 * fade * (1 - j / 16.0)));
+        const QPointF centre(path.start.x() + path.span.x() * q, path.start.y() + path.span.y() * q);
+        fillCircle(painter, centre, d, withOpacity(hotColour(), 0.4 * path.fade * (1 - j / 16.0)));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 #include <QSizeF>
 
 class QPainter;
@@ -47,6 +49,36 @@ struct Comet {
     double u;
 };
 Comet cometAt(double t);
+
+// One of the 60 twinkling stars at time t.
+struct Star {
+    QPointF centre;
+    double diameter;
+    QColor colour;
+};
+constexpr int StarCount = 60;
+Star starAt(int index, QSizeF size, double t);
+
+// One of the 8 city markers at time t; none is ever larger than MarkerMaxRadius.
+struct CityMarker {
+    QPointF centre;
+    double radius;
+    QColor colour;
+};
+constexpr int CityCount = 8;
+constexpr double MarkerMaxRadius = 5.0;
+CityMarker cityMarkerAt(int index, QSizeF size, double t);
+
+// The beam's wedge: the map's centre, the leading edge and the trail's arc, far outside the map.
+QPolygonF beamWedge(QSizeF size, double t);
+// The beam's fill and its leading line, a 1.6 point stroke with square ends, as an outline.
+const QColor& beamColour();
+const QColor& beamLineColour();
+constexpr double BeamLineWidth = 1.6;
+QPolygonF beamLineOutline(QSizeF size, double t);
+// The rectangle the comet's dots cover at time t (their centres' span widened by the largest
+// dot); empty while no comet flies.
+QRectF cometBounds(QSizeF size, double t);
 
 void drawStars(QPainter& painter, QSizeF size, double t);
 void drawMapCells(QPainter& painter, QSizeF size, double t);

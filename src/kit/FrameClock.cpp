@@ -1,10 +1,20 @@
 #include "FrameClock.h"
 
+#include "CoverWatch.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWindow>
+
 #include <algorithm>
+#include <numeric>
 
 namespace zd {
 
 namespace {
+// Set on a window once the display has told it whether it is exposed.
+constexpr char ExposeSeen[] = "zdExposeSeen";
+
 FrameClock*& currentSlot()
 {
     static FrameClock* current = nullptr;
@@ -19,6 +29,8 @@ FrameClock::FrameClock(Clock& clock, QObject* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1000 / DisplayRate);
     connect(&m_timer, &QTimer::timeout, this, &FrameClock::tick);
+    if (qApp)
+        connect(&CoverWatch::instance(), &CoverWatch::changed, this, &FrameClock::reconsider);
 }
 
 FrameClock::~FrameClock()
@@ -43,14 +55,16 @@ void FrameClock::attach(QWidget* widget, int rate)
     prune();
     if (!isAttached(widget))
         m_entries.push_back({widget, every});
-    if (!m_timer.isActive())
-        m_timer.start();
+    else
+        std::find_if(m_entries.begin(), m_entries.end(), [widget](const Entry& e) { return e.widget == widget; })->every = every;
+    watchWindowOf(widget);
+    reconsider();
 }
 
 void FrameClock::detach(QWidget* widget)
 {
     std::erase_if(m_entries, [widget](const Entry& e) { return e.widget == widget; });
-    prune();
+    reconsider();
 }
 
 bool FrameClock::isAttached(const QWidget* widget) const
@@ -61,17 +75,106 @@ bool FrameClock::isAttached(const QWidget* widget) const
 void FrameClock::prune()
 {
     std::erase_if(m_entries, [](const Entry& e) { return e.widget.isNull(); });
+    std::erase_if(m_watched, [](const QPointer<QObject>& o) { return o.isNull(); });
     if (m_entries.empty())
         m_timer.stop();
 }
 
+bool FrameClock::isOnScreen(const QWidget* widget) const
+{
+    const QWidget* top = widget->window();
+    if (top->isMinimized())
+        return false;
+    const QWindow* handle = top->windowHandle();
+    if (!handle)
+        return true;
+    if (handle->windowStates() & Qt::WindowMinimized)
+        return false;
+    if (CoverWatch::instance().isCovered(handle))
+        return false;
+    // Until the first expose event a window is not exposed, though it is about to be (its
+    // widgets are shown before the window itself).
+    return handle->isExposed() || !handle->property(ExposeSeen).toBool();
+}
+
+void FrameClock::watchWindowOf(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    for (QObject* watched : {static_cast<QObject*>(top), static_cast<QObject*>(top->windowHandle())}) {
+        if (!watched || std::find(m_watched.begin(), m_watched.end(), watched) != m_watched.end())
+            continue;
+        watched->installEventFilter(this);
+        m_watched.emplace_back(watched);
+        if (auto* window = qobject_cast<QWindow*>(watched))
+            CoverWatch::instance().watch(window);
+    }
+}
+
+bool FrameClock::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Expose:
+        // The window has already taken its new state when its filters see the event.
+        watched->setProperty(ExposeSeen, true);
+        reconsider();
+        break;
+    case QEvent::WindowStateChange:
+        reconsider();
+        break;
+    case QEvent::PlatformSurface:
+    case QEvent::WinIdChange:
+        // A new native window: watch it too.
+        if (auto* top = qobject_cast<QWidget*>(watched))
+            watchWindowOf(top);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FrameClock::reconsider()
+{
+    prune();
+    // The timer fires only on the frames some widget is due: at 30 a second when every widget
+    // asks for 30 or fewer.
+    int step = 0;
+    for (const Entry& e : m_entries)
+        if (isOnScreen(e.widget))
+            step = std::gcd(step, e.every);
+    if (step == 0) {
+        m_timer.stop();
+        return;
+    }
+    if (step != m_step) {
+        m_step = step;
+        m_frame -= m_frame % quint64(step);
+        m_timer.setInterval(1000 * step / DisplayRate);
+    }
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
 void FrameClock::tick()
 {
-    ++m_frame;
+    m_frame += quint64(m_step);
     prune();
-    for (const Entry& entry : m_entries)
-        if (m_frame % quint64(entry.every) == 0)
+    bool anyOnScreen = false;
+    // A widget may attach or detach others while it moves on: walk a copy.
+    const std::vector<Entry> entries = m_entries;
+    for (const Entry& entry : entries) {
+        if (!entry.widget || !isOnScreen(entry.widget))
+            continue;
+        anyOnScreen = true;
+        if (m_frame % quint64(entry.every) != 0)
+            continue;
+        if (auto* animated = qobject_cast<AnimatedWidget*>(entry.widget.data()))
+            animated->advanceFrame();
+        else
             entry.widget->update();
+    }
+    if (!anyOnScreen)
+        m_timer.stop();
     emit ticked();
 }
 

@@ -12,9 +12,10 @@
 namespace zd {
 
 // The display's frame clock: one timer that repaints every time-driven widget while it is on
-// screen, and stops when none is. Widgets compute what they draw from clock() (never from the
-// number of frames), so a screen can be drawn for any chosen time. The application (or a test, or
-// a benchmark) makes one; the last one made is current until it is destroyed.
+// screen, and stops when none is: when the widgets are hidden, or their window is minimised,
+// unmapped or fully covered. Widgets compute what they draw from clock() (never from the number
+// of frames), so a screen can be drawn for any chosen time. The application (or a test, or a
+// benchmark) makes one; the last one made is current until it is destroyed.
 class FrameClock : public QObject {
     Q_OBJECT
 public:
@@ -34,12 +35,18 @@ public:
     void detach(QWidget* widget);
     bool isAttached(const QWidget* widget) const;
     bool isTicking() const { return m_timer.isActive(); }
+    // Whether `widget`'s window can be seen: not minimised, not unmapped, not fully covered.
+    // A window the display has said nothing about yet counts as seen.
+    bool isOnScreen(const QWidget* widget) const;
 
-    // One display frame: repaints the widgets that are due.
+    // One display frame: brings forward the widgets that are due and on screen.
     void tick();
 
 signals:
     void ticked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Entry {
@@ -48,12 +55,17 @@ private:
     };
 
     void prune();
+    void watchWindowOf(QWidget* widget);
+    // Runs the timer exactly while an attached widget is on screen.
+    void reconsider();
 
     Clock& m_clock;
     FrameClock* m_previous;
     QTimer m_timer;
     std::vector<Entry> m_entries;
+    std::vector<QPointer<QObject>> m_watched;
     quint64 m_frame = 0;
+    int m_step = 1; // display frames from one tick to the next
 };
 
 // A widget whose picture is a function of time: it starts its own clock when constructed
@@ -72,6 +84,9 @@ public:
     // A widget that stands still may leave the frame clock alone.
     void setAnimated(bool animated);
     bool isAnimated() const { return m_animated; }
+
+    // One frame of the frame clock; repaints the whole widget unless the widget knows better.
+    virtual void advanceFrame() { update(); }
 
 protected:
     Clock& clock() const { return m_frames.clock(); }

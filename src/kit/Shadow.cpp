@@ -104,6 +104,7 @@ ShadowBehind::ShadowBehind(QWidget* target, ShadowStyle style)
 void ShadowBehind::setStyle(ShadowStyle style)
 {
     m_style = std::move(style);
+    m_cache.invalidate();
     follow();
     update();
 }
@@ -144,20 +145,21 @@ void ShadowBehind::follow()
         stackUnder(m_target);
 }
 
-void ShadowBehind::paintEvent(QPaintEvent*)
+void ShadowBehind::paintEvent(QPaintEvent* event)
 {
     if (!m_target)
         return;
-    QPainter painter(this);
     const QRectF targetRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size());
-    if (m_style.outsideOnly) {
-        QPainterPath outside;
-        outside.addRect(rect());
-        QPainterPath shape;
-        shape.addRoundedRect(targetRect, m_style.corner, m_style.corner);
-        painter.setClipPath(outside.subtracted(shape));
-    }
-    paintShadow(painter, targetRect, m_style);
+    m_cache.paint(this, event, [&](QPainter& painter) {
+        if (m_style.outsideOnly) {
+            QPainterPath outside;
+            outside.addRect(rect());
+            QPainterPath shape;
+            shape.addRoundedRect(targetRect, m_style.corner, m_style.corner);
+            painter.setClipPath(outside.subtracted(shape));
+        }
+        paintShadow(painter, targetRect, m_style);
+    });
 }
 
 } // namespace zd

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaintCache.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -47,6 +49,7 @@ private:
 
     QPointer<QWidget> m_target;
     ShadowStyle m_style;
+    PaintCache m_cache;
 };
 
 } // namespace zd

@@ -1,5 +1,6 @@
 #include "ZuveBackground.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace zd {
@@ -10,10 +11,23 @@ ZuveBackground::ZuveBackground(double energy, QWidget* parent) : AnimatedWidget(
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ZuveBackground::paintEvent(QPaintEvent*)
+void ZuveBackground::advanceFrame()
 {
+    update(m_renderer.advance(size(), devicePixelRatioF(), t()));
+}
+
+void ZuveBackground::paintEvent(QPaintEvent* event)
+{
+    // A repaint of the whole widget (the first one, a resize, a grab) shows the present moment;
+    // a partial one (the frame clock's, or something over the scene changing) keeps the frame on
+    // screen, so that the rest of the widget stays consistent with it.
+    const bool whole = (QRegion(rect()) - event->region()).isEmpty();
+    m_renderer.advance(size(), devicePixelRatioF(), whole ? t() : m_renderer.time());
+    const QImage& frame = m_renderer.frame();
+    const qreal ratio = frame.devicePixelRatio();
     QPainter painter(this);
-    m_renderer.draw(painter, size(), t(), m_energy);
+    for (const QRect& rect : event->region())
+        painter.drawImage(QRectF(rect), frame, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 } // namespace zd

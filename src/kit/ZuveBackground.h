@@ -5,8 +5,10 @@
 
 namespace zd {
 
-// The animated scene behind every screen, redrawn 30 times a second while on screen; its time t
-// counts the seconds since the widget was made.
+// The animated scene behind every screen, brought forward 30 times a second while on screen; its
+// time t counts the seconds since the widget was made. Each frame repaints only where the scene
+// moved (the beam's trail, the twinkling stars, the city markers, the comet), so the screens
+// over it are not redrawn where nothing changed.
 class ZuveBackground : public AnimatedWidget {
     Q_OBJECT
 public:
@@ -17,8 +19,11 @@ public:
     double energy() const { return m_energy; }
     void setEnergy(double energy) { m_energy = energy; }
     double t() const { return elapsed(); }
+    // The time of the frame on screen.
+    double shownTime() const { return m_renderer.time(); }
 
 protected:
+    void advanceFrame() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

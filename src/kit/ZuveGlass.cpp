@@ -63,10 +63,9 @@ ZuveGlass::ZuveGlass(double corner, QWidget* parent) : QWidget(parent), m_corner
     new ShadowBehind(this, glassShadow(corner));
 }
 
-void ZuveGlass::paintEvent(QPaintEvent*)
+void ZuveGlass::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    paintGlass(painter, rect(), m_corner);
+    m_cache.paint(this, event, [this](QPainter& painter) { paintGlass(painter, rect(), m_corner); });
 }
 
 GlassTile::GlassTile(QColor accent, QWidget* parent) : QWidget(parent), m_accent(std::move(accent))
@@ -74,10 +73,9 @@ GlassTile::GlassTile(QColor accent, QWidget* parent) : QWidget(parent), m_accent
     new ShadowBehind(this, tileShadow(m_accent));
 }
 
-void GlassTile::paintEvent(QPaintEvent*)
+void GlassTile::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    paintGlassTile(painter, rect(), m_accent);
+    m_cache.paint(this, event, [this](QPainter& painter) { paintGlassTile(painter, rect(), m_accent); });
 }
 
 } // namespace zd

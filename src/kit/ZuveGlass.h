@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaintCache.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
@@ -28,6 +30,7 @@ protected:
 
 private:
     double m_corner;
+    PaintCache m_cache;
 };
 
 // A container on a glass tile of `accent`.
@@ -42,6 +45,7 @@ protected:
 
 private:
     QColor m_accent;
+    PaintCache m_cache;
 };
 
 } // namespace zd

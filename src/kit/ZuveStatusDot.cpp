@@ -15,7 +15,7 @@ DotLook statusDotLook(bool pulses, double secondsShown)
 }
 
 ZuveStatusDot::ZuveStatusDot(QColor colour, bool pulses, QWidget* parent)
-    : AnimatedWidget(FrameClock::DisplayRate, parent), m_colour(std::move(colour)), m_pulses(pulses)
+    : AnimatedWidget(Rate, parent), m_colour(std::move(colour)), m_pulses(pulses)
 {
     setFixedSize(Diameter + 2 * GlowMargin, Diameter + 2 * GlowMargin);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -24,6 +24,9 @@ class ZuveStatusDot : public AnimatedWidget {
 public:
     static constexpr int Diameter = 8;
     static constexpr int GlowMargin = 9;
+    // Breathing this slow looks the same at 30 frames a second, and on the background's frames
+    // the dot is repainted in the same pass as the scene behind it.
+    static constexpr int Rate = 30;
 
     explicit ZuveStatusDot(QColor colour, bool pulses, QWidget* parent = nullptr);
 

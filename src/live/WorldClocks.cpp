@@ -39,12 +39,18 @@ void ClockCell::setNow(const QDateTime& now)
 {
     m_now = now;
     setAccessibleDescription(timeText());
+    m_cache.invalidate();
     update();
 }
 
-void ClockCell::paintEvent(QPaintEvent*)
+void ClockCell::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
+    // Drawn once a second; the background's frames under the header copy the picture.
+    m_cache.paint(this, event, [this](QPainter& painter) { paintFace(painter); });
+}
+
+void ClockCell::paintFace(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/PaintCache.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -32,9 +34,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintFace(QPainter& painter) const;
+
     QString m_city;
     QString m_timeZone;
     QDateTime m_now;
+    PaintCache m_cache;
 };
 
 // A row of city clocks, 8 apart, brought up to date once a second. When the row is given less

@@ -10,6 +10,8 @@
 #include "kit/Resources.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveDivider.h"
+
+#include <QPaintEvent>
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
 #include "kit/ZuveTheme.h"
@@ -171,11 +173,17 @@ void Sidebar::showLastEvent()
     m_event->setFullText(text);
 }
 
-void Sidebar::paintEvent(QPaintEvent*)
+void Sidebar::paintEvent(QPaintEvent* event)
 {
+    // Filled a rectangle of the repainted region at a time: the background's moving parts make
+    // that region a stack of short bands, and one fill over all of them would be split across
+    // threads for every frame.
     QPainter painter(this);
-    painter.fillRect(rect(), ultraThinMaterial());
-    painter.fillRect(QRect(width() - 1, 0, 1, height()), ZuveTheme::panelStroke());
+    const QRect edge(width() - 1, 0, 1, height());
+    for (const QRect& rect : event->region()) {
+        painter.fillRect(rect, ultraThinMaterial());
+        painter.fillRect(rect & edge, ZuveTheme::panelStroke());
+    }
 }
 
 } // namespace zd

@@ -3,6 +3,8 @@
 #include "kit/BackgroundRenderer.h"
 #include "kit/BackgroundScene.h"
 #include "kit/WorldMap.h"
+#include "kit/ZuveBackground.h"
+#include "core/VirtualClock.h"
 
 #include <QImage>
 #include <QPainter>
@@ -30,6 +32,12 @@ private slots:
     void beamLightsTheCellsItHasJustPassed();
     void fastDrawingMatchesTheReference_data();
     void fastDrawingMatchesTheReference();
+    void changedRegionHoldsEveryChangedPixel_data();
+    void changedRegionHoldsEveryChangedPixel();
+    void frameBroughtForwardEqualsAFreshOne_data();
+    void frameBroughtForwardEqualsAFreshOne();
+    void sameTimeChangesNothing();
+    void widgetPaintsTheRenderersPicture();
 };
 
 void BackgroundTest::sweepTurnsOnceIn58_8Seconds_data()
@@ -196,6 +204,118 @@ void BackgroundTest::fastDrawingMatchesTheReference()
     const double mean = sum / (size.width() * size.height());
     QVERIFY2(mean < 0.2, qPrintable(QString::number(mean)));
     QVERIFY2(large < 40, qPrintable(QString::number(large)));
+}
+
+namespace {
+QImage freshFrame(QSize size, double t, qreal ratio = 1)
+{
+    BackgroundRenderer renderer;
+    renderer.advance(size, ratio, t);
+    return renderer.frame();
+}
+
+// The pixels where two pictures differ.
+QRegion differences(const QImage& a, const QImage& b)
+{
+    QRegion region;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x])
+                region += QRect(x, y, 1, 1);
+    }
+    return region;
+}
+} // namespace
+
+void BackgroundTest::changedRegionHoldsEveryChangedPixel_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::newRow("one frame, beam east") << 0.5 << 0.5 + 1 / 30.0;
+    QTest::newRow("one frame, beam south") << 14.7 << 14.7 + 1 / 30.0;
+    QTest::newRow("one frame, comet flying") << 19.3 << 19.3 + 1 / 30.0;
+    QTest::newRow("comet lands") << 20.55 << 20.65;
+    QTest::newRow("a jump across the map") << 3.0 << 40.0;
+    QTest::newRow("beam crossing west") << 29.3 << 29.5;
+}
+
+void BackgroundTest::changedRegionHoldsEveryChangedPixel()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    const QSize size(1280, 800);
+    BackgroundRenderer renderer;
+    renderer.advance(size, 1, from);
+    const QImage before = renderer.frame();
+    const QRegion changed = renderer.advance(size, 1, to);
+    const QRegion missed = differences(before, freshFrame(size, to)) - changed;
+    QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("%1 pixels outside, first at %2,%3")
+                                              .arg(missed.rectCount())
+                                              .arg(missed.boundingRect().x())
+                                              .arg(missed.boundingRect().y())));
+    // Only the moving parts: a small share of the canvas.
+    qint64 area = 0;
+    for (const QRect& r : changed)
+        area += qint64(r.width()) * r.height();
+    QVERIFY2(area < qint64(size.width()) * size.height() / (to - from > 1 ? 4 : 8), qPrintable(QString::number(area)));
+}
+
+void BackgroundTest::frameBroughtForwardEqualsAFreshOne_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("one pixel a point") << qreal(1);
+    QTest::newRow("two pixels a point") << qreal(2);
+}
+
+void BackgroundTest::frameBroughtForwardEqualsAFreshOne()
+{
+    // Two seconds of frames, as the frame clock brings them, end on the very picture a new
+    // renderer draws for the last moment.
+    QFETCH(qreal, ratio);
+    const QSize size(980, 640);
+    BackgroundRenderer renderer;
+    double t = 17.5;
+    renderer.advance(size, ratio, t);
+    for (int i = 0; i < 60; ++i)
+        renderer.advance(size, ratio, t += 1 / 30.0);
+    QCOMPARE(renderer.frame().size(), size * ratio);
+    QCOMPARE(differences(renderer.frame(), freshFrame(size, t, ratio)).rectCount(), 0);
+    QCOMPARE(renderer.time(), t);
+}
+
+void BackgroundTest::sameTimeChangesNothing()
+{
+    BackgroundRenderer renderer;
+    const QSize size(1280, 800);
+    QCOMPARE(renderer.advance(size, 1, 5.0), QRegion(QRect(QPoint(0, 0), size)));
+    QVERIFY(renderer.advance(size, 1, 5.0).isEmpty());
+    // A new canvas size starts afresh.
+    QCOMPARE(renderer.advance(QSize(980, 640), 1, 5.0), QRegion(QRect(0, 0, 980, 640)));
+}
+
+void BackgroundTest::widgetPaintsTheRenderersPicture()
+{
+    VirtualClock clock;
+    FrameClock frames(clock);
+    ZuveBackground background;
+    background.resize(640, 400);
+    background.show();
+    clock.advance(2.0);
+    auto paintedAt = [&](double t) {
+        QImage fresh = freshFrame(QSize(640, 400), t);
+        QImage painted = background.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The screen has no alpha channel to keep: compare colours only.
+        return differences(fresh.convertToFormat(QImage::Format_RGB32), painted.convertToFormat(QImage::Format_RGB32));
+    };
+    QCOMPARE(paintedAt(background.t()).rectCount(), 0);
+
+    // A frame of the frame clock brings the picture forward to the clock's time.
+    clock.advance(1 / 30.0);
+    frames.tick();
+    QCOMPARE(background.shownTime(), background.t());
+    QCOMPARE(paintedAt(background.t()).rectCount(), 0);
 }
 
 QTEST_MAIN(BackgroundTest)

@@ -4,6 +4,7 @@
 #include "kit/CornerTicks.h"
 #include "kit/FrameClock.h"
 #include "kit/Icons.h"
+#include "kit/ZuveGlass.h"
 #include "kit/ZuveStatusDot.h"
 #include "kit/ZuveTheme.h"
 #include "kit/ZuveTickRing.h"
@@ -25,6 +26,9 @@ private slots:
     void statusDotBreathesOnlyWhenItPulses_data();
     void statusDotBreathesOnlyWhenItPulses();
     void frameClockRunsOnlyForVisibleWidgets();
+    void frameClockRestsWhileTheWindowIsMinimised();
+    void glassPaintsTheSamePictureFromItsCache_data();
+    void glassPaintsTheSamePictureFromItsCache();
     void sectionSymbolsAreInTheIconTable();
 };
 
@@ -142,6 +146,77 @@ void ThemeWidgetsTest::frameClockRunsOnlyForVisibleWidgets()
     pulsing->setPulses(true);
     delete pulsing;
     QVERIFY(!frames.isTicking());
+}
+
+void ThemeWidgetsTest::frameClockRestsWhileTheWindowIsMinimised()
+{
+    VirtualClock clock;
+    FrameClock frames(clock);
+    QWidget window;
+    window.resize(200, 100);
+    auto* dot = new ZuveStatusDot(ZuveTheme::okGreen(), true, &window);
+    window.show();
+    QVERIFY(frames.isTicking());
+    QVERIFY(frames.isOnScreen(dot));
+
+    window.setWindowState(Qt::WindowMinimized);
+    QVERIFY(!frames.isOnScreen(dot));
+    QVERIFY(!frames.isTicking());
+
+    window.setWindowState(Qt::WindowNoState);
+    QVERIFY(frames.isOnScreen(dot));
+    QVERIFY(frames.isTicking());
+}
+
+void ThemeWidgetsTest::glassPaintsTheSamePictureFromItsCache_data()
+{
+    QTest::addColumn<bool>("tile");
+    QTest::newRow("panel") << false;
+    QTest::newRow("tile") << true;
+}
+
+void ThemeWidgetsTest::glassPaintsTheSamePictureFromItsCache()
+{
+    // The widget copies a picture it drew once; what reaches the screen must be what drawing the
+    // glass straight onto the screen gives, over a background that is not plain.
+    QFETCH(bool, tile);
+    const QSize size(260, 140);
+    auto backdrop = [&](QPainter& p) {
+        QLinearGradient g(0, 0, size.width(), size.height());
+        g.setColorAt(0, QColor(20, 30, 60));
+        g.setColorAt(1, QColor(200, 120, 40));
+        p.fillRect(QRect(QPoint(0, 0), size), g);
+    };
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&expected);
+        backdrop(p);
+        if (tile)
+            paintGlassTile(p, QRectF(QPointF(0, 0), size), ZuveTheme::zuveBlue());
+        else
+            paintGlass(p, QRectF(QPointF(0, 0), size), 16);
+    }
+    QWidget holder;
+    QWidget* glass = tile ? static_cast<QWidget*>(new GlassTile(ZuveTheme::zuveBlue(), &holder))
+                          : static_cast<QWidget*>(new ZuveGlass(16, &holder));
+    glass->setGeometry(QRect(QPoint(0, 0), size));
+    QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 2; ++pass) { // drawing the picture, then copying it
+        {
+            QPainter p(&painted);
+            backdrop(p);
+        }
+        glass->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                worst = std::max({worst, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                  std::abs(qBlue(a[x]) - qBlue(b[x]))});
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("pass %1: %2").arg(pass).arg(worst)));
+    }
 }
 
 void ThemeWidgetsTest::sectionSymbolsAreInTheIconTable()

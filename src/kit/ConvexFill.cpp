@@ -1,0 +1,179 @@
+#include "ConvexFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zd {
+
+namespace {
+
+// A convex polygon of few corners, kept on the stack: the fill clips thousands of them a frame.
+struct Outline {
+    static constexpr int Capacity = 64;
+    QPointF points[Capacity];
+    int size = 0;
+
+    void add(QPointF p)
+    {
+        if (size < Capacity)
+            points[size++] = p;
+    }
+};
+
+// The part of a convex outline where `side(p) ≥ 0`, for a side that is linear in p.
+template <typename Side>
+Outline keep(const Outline& outline, Side side)
+{
+    Outline out;
+    for (int i = 0; i < outline.size; ++i) {
+        const QPointF a = outline.points[i];
+        const QPointF b = outline.points[(i + 1) % outline.size];
+        const double sa = side(a);
+        const double sb = side(b);
+        if (sa >= 0)
+            out.add(a);
+        if ((sa >= 0) != (sb >= 0))
+            out.add(a + (b - a) * (sa / (sa - sb)));
+    }
+    return out;
+}
+
+Outline rows(const Outline& p, double top, double bottom)
+{
+    return keep(keep(p, [top](QPointF q) { return q.y() - top; }), [bottom](QPointF q) { return bottom - q.y(); });
+}
+
+Outline columns(const Outline& p, double left, double right)
+{
+    return keep(keep(p, [left](QPointF q) { return q.x() - left; }), [right](QPointF q) { return right - q.x(); });
+}
+
+double area(const Outline& p)
+{
+    double twice = 0;
+    for (int i = 0; i < p.size; ++i) {
+        const QPointF a = p.points[i];
+        const QPointF b = p.points[(i + 1) % p.size];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return std::abs(twice) / 2;
+}
+
+QRectF extentOf(const Outline& p)
+{
+    double x0 = p.points[0].x(), x1 = x0, y0 = p.points[0].y(), y1 = y0;
+    for (int i = 1; i < p.size; ++i) {
+        x0 = std::min(x0, p.points[i].x());
+        x1 = std::max(x1, p.points[i].x());
+        y0 = std::min(y0, p.points[i].y());
+        y1 = std::max(y1, p.points[i].y());
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+// Qt's rounding multiplication of the four channels of x by a / 255.
+uint byteMul(uint x, uint a)
+{
+    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return uint(t) | uint(t >> 24);
+}
+
+int coverageOf(double covered)
+{
+    return std::min(255, int(covered * 256));
+}
+
+} // namespace
+
+QPolygonF clippedToRect(const QPolygonF& polygon, const QRectF& bounds)
+{
+    Q_ASSERT(polygon.size() <= Outline::Capacity / 2);
+    Outline whole;
+    for (const QPointF& p : polygon)
+        whole.add(p);
+    const Outline inside = rows(columns(whole, bounds.left(), bounds.right()), bounds.top(), bounds.bottom());
+    return QPolygonF(QList<QPointF>(inside.points, inside.points + inside.size));
+}
+
+QRgb paintedColour(const QColor& colour)
+{
+    return qPremultiply(colour.rgba64()).toArgb32();
+}
+
+void blendCoverage(QRgb* dest, int length, QRgb colour, int coverage)
+{
+    if (coverage <= 0)
+        return;
+    if ((coverage & int(qAlpha(colour))) == 255) {
+        std::fill(dest, dest + length, colour);
+        return;
+    }
+    if (coverage != 255)
+        colour = byteMul(colour, uint(coverage));
+    const uint inverse = qAlpha(~colour);
+    for (int i = 0; i < length; ++i)
+        dest[i] = colour + byteMul(dest[i], inverse);
+}
+
+void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, const QRect& clip)
+{
+    const QRect bounds = clip & image.rect();
+    if (bounds.isEmpty() || polygon.size() < 3 || polygon.size() > Outline::Capacity / 2)
+        return;
+    Outline whole;
+    for (const QPointF& p : polygon)
+        whole.add(p);
+    const Outline shape = rows(columns(whole, bounds.left(), bounds.right() + 1.0), bounds.top(), bounds.bottom() + 1.0);
+    if (shape.size < 3)
+        return;
+    const QRgb premultiplied = paintedColour(colour);
+    const QRectF extent = extentOf(shape);
+    const int firstRow = std::max(bounds.top(), int(std::floor(extent.top())));
+    const int lastRow = std::min(bounds.bottom(), int(std::ceil(extent.bottom())) - 1);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const Outline piece = rows(shape, y, y + 1);
+        if (piece.size < 3)
+            continue;
+        // Where the piece spans the whole row, the columns between its sides at the row's top
+        // and bottom are covered entirely; only the columns its sides cross need their share.
+        double fullFrom = std::numeric_limits<double>::max();
+        double fullTo = std::numeric_limits<double>::lowest();
+        double topLo = fullFrom, topHi = fullTo, bottomLo = fullFrom, bottomHi = fullTo;
+        for (int i = 0; i < piece.size; ++i) {
+            const QPointF p = piece.points[i];
+            if (p.y() == y) {
+                topLo = std::min(topLo, p.x());
+                topHi = std::max(topHi, p.x());
+            }
+            if (p.y() == y + 1) {
+                bottomLo = std::min(bottomLo, p.x());
+                bottomHi = std::max(bottomHi, p.x());
+            }
+        }
+        int full0 = 0;
+        int full1 = -1;
+        if (topLo <= topHi && bottomLo <= bottomHi) {
+            fullFrom = std::max(topLo, bottomLo);
+            fullTo = std::min(topHi, bottomHi);
+            full0 = int(std::ceil(fullFrom));
+            full1 = int(std::floor(fullTo)) - 1;
+        }
+        const QRectF span = extentOf(piece);
+        const int x0 = std::max(bounds.left(), int(std::floor(span.left())));
+        const int x1 = std::min(bounds.right(), int(std::ceil(span.right())) - 1);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = x0; x <= x1; ++x) {
+            if (x >= full0 && x <= full1) {
+                blendCoverage(line + x, full1 - x + 1, premultiplied, 255);
+                x = full1;
+                continue;
+            }
+            blendCoverage(line + x, 1, premultiplied, coverageOf(area(columns(piece, x, x + 1))));
+        }
+    }
+}
+
+} // namespace zd

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPolygonF>
+#include <QRect>
+
+namespace zd {
+
+// Fills a convex polygon (in the image's pixels) on an ARGB32 premultiplied image, antialiased,
+// blending as QPainter blends a solid colour: each pixel takes the share of its area the polygon
+// covers, in 256ths. Only pixels inside `clip` change. For large shapes of few edges it costs a
+// fraction of QPainter's general antialiased fill, which is why the background's beam uses it.
+void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, const QRect& clip);
+
+// The part of a convex polygon (of at most 32 corners) inside `bounds`.
+QPolygonF clippedToRect(const QPolygonF& polygon, const QRectF& bounds);
+
+// A colour as QPainter lays it on an ARGB32 premultiplied image.
+QRgb paintedColour(const QColor& colour);
+// `premultiplied` laid over `length` pixels with `coverage` (0…255), as QPainter's source-over
+// blends an antialiased solid fill.
+void blendCoverage(QRgb* dest, int length, QRgb premultiplied, int coverage);
+
+} // namespace zd

@@ -1,0 +1,34 @@
+#include "PaintCache.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace zd {
+
+bool PaintCache::isCurrent(const QWidget* widget) const
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    return !m_picture.isNull() && m_picture.devicePixelRatio() == ratio && m_picture.size() == widget->size() * ratio;
+}
+
+QImage& PaintCache::start(const QWidget* widget)
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    m_picture = QImage(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_picture.setDevicePixelRatio(ratio);
+    m_picture.fill(Qt::transparent);
+    return m_picture;
+}
+
+void PaintCache::copyTo(QWidget* widget, const QPaintEvent* event) const
+{
+    // One rectangle at a time: each copy is a few rows, which the raster engine blends at once
+    // instead of splitting the work over threads.
+    const qreal ratio = m_picture.devicePixelRatio();
+    QPainter painter(widget);
+    for (const QRect& rect : event->region())
+        painter.drawImage(QRectF(rect), m_picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+}
+
+} // namespace zd
