@@ -1,5 +1,7 @@
 #include "BluetoothManager.h"
 
+#include "LogEscaping.h"
+
 #include "core/MainThread.h"
 
 #include <cstdio>
@@ -49,8 +51,10 @@ void BluetoothManager::setLastEvent(QString message)
     emit lastEventChanged();
 }
 
-void BluetoothManager::log(const QString& message)
+void BluetoothManager::log(const QString& text)
 {
+    // Messages carry names and texts from the pucks: one event stays one line.
+    const QString message = escapeForLog(text);
     const QByteArray line = QByteArrayLiteral("[BT] ") + message.toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
