@@ -168,8 +168,9 @@ signals:
 private:
     QCoro::Task<> runUploadTask(ZuveDevice device, StopSource stop);
     QCoro::Task<> runUploadFlow(ZuveDevice device, StopSource stop);
-    QCoro::Task<> runSendLoop(StopSource stop);
-    QCoro::Task<LinkResult> streamFile(QString id, PeripheralId peripheral, GattCharacteristic dataChar, StopSource stop);
+    QCoro::Task<> runSendLoop(quint64 link, StopSource stop);
+    QCoro::Task<LinkResult> streamFile(QString id, quint64 link, PeripheralId peripheral, GattCharacteristic dataChar,
+                                       StopSource stop);
     bool linkReady() const;
 
     QueuedFile* queuedFile(const QString& id);
@@ -193,6 +194,16 @@ private:
     void routeNotification(const QUuid& characteristic, const QByteArray& value);
     QString peripheralDisplayName(const PeripheralId& peripheral) const;
 
+    // The one link at a time. Connecting to a puck lets the previous one go first; reports from
+    // any puck but the current one are only logged (`isCurrent`), so a puck let go can never
+    // touch the link that replaced it.
+    void requestConnection(const ZuveDevice& device);
+    void closeLink();
+    void endLink();
+    bool isCurrent(const PeripheralId& peripheral, const QString& report);
+    // Whether the link that had `epoch` is still the one up.
+    bool isLive(quint64 epoch) const;
+
     Clock& m_clock;
 
     LinkState m_state;
@@ -211,6 +222,10 @@ private:
 
     std::unique_ptr<Central> m_central;
     std::optional<PeripheralId> m_peripheral;
+    bool m_linkOpen = false;            // a connection to m_peripheral was asked for and has not ended
+    bool m_linkClosing = false;         // its end was asked for and has not been reported yet
+    bool m_reconnectWhenClosed = false; // connect to m_peripheral again once that end is reported
+    quint64 m_linkEpoch = 0;            // moves on whenever the current link ends or is replaced
     std::optional<GattCharacteristic> m_ctrlChar;
     std::optional<GattCharacteristic> m_dataChar;
     std::optional<GattCharacteristic> m_teleChar;

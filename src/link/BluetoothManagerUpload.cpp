@@ -178,9 +178,8 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
     if (!m_state.is(LinkState::Kind::Connected)) {
         stopScan();
         setState(LinkState::connecting(device));
-        m_peripheral = device.peripheral;
         log(QStringLiteral("Calling central.connect on ") + device.name);
-        m_central->connectPeripheral(device.peripheral);
+        requestConnection(device);
 
         const QDateTime deadline = m_clock.now().addMSecs(qint64(CONNECT_WAIT * 1000));
         QDateTime lastWaitLog = m_clock.now();
@@ -201,7 +200,7 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
                 // Stopped while connecting: give up the attempt now rather than after 12 s, and
                 // leave the files as they were; a disconnect that stopped us already took over.
                 if (m_state == LinkState::connecting(device)) {
-                    m_central->cancelPeripheralConnection(device.peripheral);
+                    closeLink();
                     setState(LinkState::idle());
                 }
                 co_return;
@@ -210,8 +209,7 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
         if (!linkReady()) {
             log(QStringLiteral("Connect timed out after %1s — peripheral never reached characteristic discovery")
                     .arg(qint64(CONNECT_WAIT)));
-            if (m_peripheral)
-                m_central->cancelPeripheralConnection(*m_peripheral);
+            closeLink();
             setState(LinkState::idle());
             QList<QueuedFile> queue = m_queue;
             for (QueuedFile& file : queue)
@@ -222,9 +220,11 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
         }
     }
 
+    // The flow keeps to the link it starts sending on: it never carries on over another one.
+    const quint64 link = m_linkEpoch;
     const auto toSend = std::count_if(m_queue.cbegin(), m_queue.cend(), [](const QueuedFile& f) { return f.status.isUnfinished(); });
     log(QStringLiteral("Beginning send loop (%1 files)").arg(toSend));
-    auto loop = runSendLoop(stop);
+    auto loop = runSendLoop(link, stop);
     co_await loop;
     if (alive.expired())
         co_return;
@@ -233,13 +233,18 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
     co_await pause;
     if (alive.expired())
         co_return;
-    if (m_peripheral) {
+    if (m_peripheral && link == m_linkEpoch) {
         log(QStringLiteral("Disconnecting after upload"));
-        m_central->cancelPeripheralConnection(*m_peripheral);
+        if (!m_linkClosing) {
+            // Going down from now on, so that a tap meanwhile connects again instead of writing
+            // to a link that is about to end.
+            closeLink();
+            setState(LinkState::disconnecting());
+        }
     }
 }
 
-QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
+QCoro::Task<> BluetoothManager::runSendLoop(quint64 link, StopSource stop)
 {
     const std::weak_ptr<bool> alive = m_alive;
     setIsSending(true);
@@ -254,7 +259,7 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
         const QueuedFile* file = queuedFile(id);
         if (!file || !file->status.isUnfinished())
             continue; // removed meanwhile, or done or failed already
-        if (!m_peripheral || !m_ctrlChar || !m_dataChar) {
+        if (!isLive(link) || !m_ctrlChar || !m_dataChar) {
             setFileStatus(id, TransferStatus::failed(QStringLiteral("No connection")));
             continue;
         }
@@ -281,7 +286,7 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
             continue;
         }
 
-        auto stream = streamFile(id, peripheral, data, stop);
+        auto stream = streamFile(id, link, peripheral, data, stop);
         const LinkResult streamed = co_await stream;
         if (alive.expired())
             co_return;
@@ -295,6 +300,11 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
         }
 
         setFileStatus(id, TransferStatus::finalizing());
+        if (!isLive(link)) {
+            setFileStatus(id, TransferStatus::failed(QStringLiteral("END: ") + LinkError::disconnected().description));
+            recomputeOverallProgress();
+            continue;
+        }
         auto endAck = writeControlWithAck({{QStringLiteral("cmd"), QStringLiteral("END")}, {QStringLiteral("id"), id}},
                                           peripheral, ctrl, END_ACK_TIMEOUT);
         const LinkResult ended = co_await endAck;
@@ -321,8 +331,8 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
     });
 }
 
-QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, PeripheralId peripheral, GattCharacteristic dataChar,
-                                                     StopSource stop)
+QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, quint64 link, PeripheralId peripheral,
+                                                     GattCharacteristic dataChar, StopSource stop)
 {
     const std::weak_ptr<bool> alive = m_alive;
     const QueuedFile* queued = queuedFile(id);
@@ -335,6 +345,10 @@ QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, PeripheralId pe
     for (;;) {
         if (stop.stopRequested())
             co_return LinkResult::failure(LinkError::cancelled());
+        // A write report and the link's end may arrive back to back: the report resumes us after
+        // the link is gone, and a chunk written now would never be answered.
+        if (!isLive(link))
+            co_return LinkResult::failure(LinkError::disconnected());
         const QByteArray chunk = file.read(CHUNK_SIZE);
         if (chunk.isEmpty()) {
             if (file.error() != QFileDevice::NoError)

@@ -35,6 +35,9 @@ struct PuckFaults {
     int writeErrorAfterChunks = 0;         // …once this many chunks were taken in
     bool neverReportWrites = false;        // never report writes to the data characteristic
     std::optional<int> dropLinkAfterChunks; // end the link once this many chunks were taken in
+    // Report this chunk's write and end the link at once, so that the two reports reach the link
+    // back to back, before anything it does about the first.
+    std::optional<int> dropLinkRightAfterReportingChunk;
     bool corruptData = false;              // damage what arrives, so the digest check fails
 
     // Inbound channels.

@@ -93,8 +93,13 @@ void SimCentral::reportAdvertisement(const Advertisement& advertisement)
 void SimCentral::connectPeripheral(const PeripheralId& peripheral)
 {
     SimDevice* device = m_world.device(peripheral);
-    if (!device || device->connected || m_world.adapterState() != AdapterState::PoweredOn)
+    if (!device || device->connecting || m_world.adapterState() != AdapterState::PoweredOn)
         return;
+    if (device->connected) {
+        // As BlueZ does (it answers AlreadyConnected): the link is there, so it is reported up.
+        deliver(m_world.latency, [peripheral](CentralDelegate& d) { d.peripheralConnected(peripheral); });
+        return;
+    }
     device->connecting = true;
     const double latency = m_world.latency;
     if (device->puck && device->puck->faults.ignoreConnection)
@@ -205,6 +210,8 @@ void SimCentral::writeValue(const PeripheralId& peripheral, const GattCharacteri
         const std::optional<QString> error = puck.receiveWrite(characteristic.uuid, value);
         if (puck.reportsWritesTo(characteristic.uuid))
             deliver(0, [peripheral, characteristic, error](CentralDelegate& d) { d.writeCompleted(peripheral, characteristic, error); });
+        if (characteristic.uuid == ZUVE_DATA_UUID && puck.faults.dropLinkRightAfterReportingChunk == puck.dataWrites())
+            m_world.dropLink(peripheral, QStringLiteral("The puck went out of range"));
     });
 }
 

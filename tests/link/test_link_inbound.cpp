@@ -39,16 +39,19 @@ QString describe(const PuckTelemetry& t)
              optionalText(t.uptime), optionalText(t.load), QString::number(t.egress), chat.join(QLatin1Char('|')));
 }
 
-// A link whose notifications the test hands in directly, as the central would.
+// A link connected to a quiet puck, whose notifications the test hands in directly, as the
+// central would.
 struct InboundFixture : LinkFixture {
-    const PeripheralId peripheral = QUuid::createUuid();
+    PeripheralId peripheral;
     QList<QByteArray> clips;
     QStringList replies;
 
     InboundFixture()
     {
-        start();
-        clock.advance(1);
+        sim::SimDevice& puck = world.addPuck(QStringLiteral("Zuve Puck"), -50);
+        puck.puck->telemetryInterval = 1e9;
+        peripheral = puck.id;
+        connectTo(puck);
         bt->onZuveVoice = [this](const QByteArray& clip) { clips << clip; };
         bt->onZuveReply = [this](const QString& reply) { replies << reply; };
     }
