@@ -82,10 +82,7 @@ void BluetoothManager::readyToSendWithoutResponse(const PeripheralId& peripheral
 
 void BluetoothManager::stopSending()
 {
-    if (m_sendTask) {
-        m_sendTask->stop.requestStop();
-        m_sendTask.reset();
-    }
+    m_uploads.stopUpload();
     takeAndResume(m_pendingAck, LinkResult::failure(LinkError::cancelled()));
     // The write report of a chunk in flight may never come (the puck went quiet, the link is
     // gone): a stop must not leave the upload waiting for it.

@@ -25,7 +25,7 @@ void BluetoothManager::startScan()
         log(QStringLiteral("Bluetooth not powered on (state=%1)").arg(int(adapter)));
         return;
     }
-    if (m_sendTask) {
+    if (m_uploads.hasUpload()) {
         // A new list would show "Scanning…" while bytes go out, and could lose the puck in use.
         log(QStringLiteral("Upload in progress — not scanning"));
         return;
@@ -127,11 +127,7 @@ void BluetoothManager::endLink()
     takeAndResume(m_pendingDataWriteAck, gone);
     for (Waiter<Done>& waiter : std::exchange(m_woRWaiters, {}))
         waiter.resume({});
-    // The rest of a backup in progress will not come over this link; let the user ask again.
-    if (m_backupStatus == QLatin1String("backing")) {
-        m_backupBuf.clear();
-        setBackup(m_backupProgress, QStringLiteral("failed"));
-    }
+    m_backup.linkEnded();
 }
 
 bool BluetoothManager::isLive(quint64 epoch) const
