@@ -37,9 +37,7 @@ class BackupChannelTest : public QObject {
 private slots:
     void init()
     {
-        // Every test starts with an empty documents folder.
-        QDir(backupFolderPath()).removeRecursively();
-        QFile::remove(backupFolderPath());
+        removeBackupFolder();
     }
 
     void requestNeedsAConnectedPuck()

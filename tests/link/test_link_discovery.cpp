@@ -420,7 +420,7 @@ private slots:
     {
         LinkFixture link;
         auto& puck = link.world.addPuck(QStringLiteral("Zuve Puck"), -50);
-        puck.puck->telemetryInterval = 1e9;
+        puck.puck->telemetryInterval = 1e6;
         link.connectTo(puck);
         const PeripheralId peripheral = puck.id;
         const QByteArray ack = R"({"resp":"ok"})";

@@ -43,7 +43,7 @@ struct InboundFixture : LinkFixture {
     InboundFixture()
     {
         sim::SimDevice& puck = world.addPuck(QStringLiteral("Zuve Puck"), -50);
-        puck.puck->telemetryInterval = 1e9;
+        puck.puck->telemetryInterval = 1e6;
         peripheral = puck.id;
         connectTo(puck);
         bt->onZuveVoice = [this](const QByteArray& clip) { clips << clip; };
@@ -64,9 +64,7 @@ class LinkInboundTest : public QObject {
 private slots:
     void init()
     {
-        // Every test starts with an empty documents folder.
-        QDir(backupFolderPath()).removeRecursively();
-        QFile::remove(backupFolderPath());
+        removeBackupFolder();
     }
 
     void telemetryDecoding_data()
