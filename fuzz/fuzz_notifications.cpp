@@ -22,17 +22,24 @@ struct Harness {
     std::unique_ptr<zd::VirtualClock> clock;
     std::unique_ptr<zd::sim::SimWorld> world;
     std::unique_ptr<zd::BluetoothManager> bt;
-    const zd::PeripheralId peripheral = QUuid::createUuid();
+    zd::PeripheralId peripheral; // the connected puck: the link ignores reports from any other
     long runs = 0;
 
     Harness()
     {
         clock = std::make_unique<zd::VirtualClock>();
         world = std::make_unique<zd::sim::SimWorld>(*clock);
+        zd::sim::SimDevice& puck = world->addPuck(QStringLiteral("Zuve Puck"), -50);
+        puck.puck->telemetryInterval = 1e6; // only the fuzzer's notifications arrive
+        peripheral = puck.id;
         bt = std::make_unique<zd::BluetoothManager>(world->makeCentral(), *clock);
         bt->onZuveReply = [](const QString&) {};
         bt->onZuveVoice = [](const QByteArray&) {};
         clock->advance(1);
+        bt->connectSelected();
+        clock->advance(1);
+        if (!bt->state().is(zd::LinkState::Kind::Connected))
+            std::abort();
     }
 };
 

@@ -1,5 +1,7 @@
 #include "BluetoothManager.h"
 
+#include "LogEscaping.h"
+
 #include "core/MainThread.h"
 
 #include <cstdio>
@@ -7,9 +9,37 @@
 namespace zd {
 
 BluetoothManager::BluetoothManager(std::unique_ptr<Central> central, Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock), m_central(std::move(central))
+    : QObject(parent),
+      m_clock(clock),
+      m_central(std::move(central)),
+      m_replies([this](const QByteArray& question) { writeToCurrent(m_chatChar, question); }),
+      m_backup(clock, [this](const QByteArray& request) { return writeToCurrent(m_backupChar, request); })
 {
+    connect(&m_uploads, &UploadQueue::queueChanged, this, &BluetoothManager::queueChanged);
+    connect(&m_uploads, &UploadQueue::overallProgressChanged, this, &BluetoothManager::overallProgressChanged);
+    connect(&m_uploads, &UploadQueue::isSendingChanged, this, &BluetoothManager::isSendingChanged);
+    connect(&m_replies, &ReplyChannel::replied, this, [this](const QString& text) {
+        if (onZuveReply)
+            onZuveReply(text);
+    });
+    connect(&m_replies, &ReplyChannel::spoke, this, [this](const QByteArray& clip) {
+        if (onZuveVoice)
+            onZuveVoice(clip);
+    });
+    connect(&m_backup, &BackupChannel::progressChanged, this, &BluetoothManager::backupProgressChanged);
+    connect(&m_backup, &BackupChannel::statusChanged, this, &BluetoothManager::backupStatusChanged);
+    connect(&m_backup, &BackupChannel::lastBackupURLChanged, this, &BluetoothManager::lastBackupURLChanged);
+    connect(&m_backup, &BackupChannel::saveFailed, this,
+            [this](const QString& reason) { log(QStringLiteral("Backup save failed: ") + reason); });
     m_central->setDelegate(this);
+}
+
+bool BluetoothManager::writeToCurrent(const std::optional<GattCharacteristic>& characteristic, const QByteArray& value)
+{
+    if (!characteristic || !m_peripheral)
+        return false;
+    m_central->writeValue(*m_peripheral, *characteristic, value);
+    return true;
 }
 
 BluetoothManager::~BluetoothManager()
@@ -49,8 +79,10 @@ void BluetoothManager::setLastEvent(QString message)
     emit lastEventChanged();
 }
 
-void BluetoothManager::log(const QString& message)
+void BluetoothManager::log(const QString& text)
 {
+    // Messages carry names and texts from the pucks: one event stays one line.
+    const QString message = escapeForLog(text);
     const QByteArray line = QByteArrayLiteral("[BT] ") + message.toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);

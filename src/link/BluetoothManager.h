@@ -1,9 +1,11 @@
 #pragma once
 
-#include "BackupSpool.h"
+#include "BackupChannel.h"
 #include "Central.h"
 #include "LinkError.h"
 #include "LinkRecords.h"
+#include "ReplyChannel.h"
+#include "UploadQueue.h"
 
 #include "core/Clock.h"
 #include "core/StopSource.h"
@@ -26,6 +28,9 @@ namespace zd {
 // The one link to the pucks for the whole run: discovery and connection, the acknowledged control
 // channel, uploads, and the inbound telemetry, chat, audio and backup channels. Lives on the main
 // thread; every central callback hands its work to a later main-thread step, in arrival order.
+// Each feature keeps its state in a class of its own, which the manager composes and publishes:
+// the upload queue (UploadQueue), the assistant's replies (ReplyChannel) and backups
+// (BackupChannel). A screen that needs only one of them may take that one alone.
 class BluetoothManager : public QObject, public CentralDelegate {
     Q_OBJECT
     Q_PROPERTY(zd::LinkState state READ state NOTIFY stateChanged)
@@ -56,14 +61,14 @@ public:
     const QList<ZuveDevice>& devices() const { return m_devices; }
     const std::optional<QUuid>& selectedID() const { return m_selectedID; }
     void setSelectedID(std::optional<QUuid> id);
-    const QList<QueuedFile>& queue() const { return m_queue; }
-    double overallProgress() const { return m_overallProgress; }
-    bool isSending() const { return m_isSending; }
+    const QList<QueuedFile>& queue() const { return m_uploads.files(); }
+    double overallProgress() const { return m_uploads.overallProgress(); }
+    bool isSending() const { return m_uploads.isSending(); }
     const QString& lastEvent() const { return m_lastEvent; }
     const std::optional<PuckTelemetry>& telemetry() const { return m_telemetry; }
-    double backupProgress() const { return m_backupProgress; }
-    const QString& backupStatus() const { return m_backupStatus; }
-    const std::optional<QUrl>& lastBackupURL() const { return m_lastBackupURL; }
+    double backupProgress() const { return m_backup.progress(); }
+    const QString& backupStatus() const { return m_backup.status(); }
+    const std::optional<QUrl>& lastBackupURL() const { return m_backup.lastBackupURL(); }
     const std::optional<ZuveDevice>& lastConnectedDevice() const { return m_lastConnectedDevice; }
     const std::optional<QDateTime>& lastConnectedAt() const { return m_lastConnectedAt; }
 
@@ -74,7 +79,14 @@ public:
     bool isRecentlyConnected() const;
     std::optional<QString> lastSeenText() const;
 
-    // Installed by the application shell; called on the main thread.
+    // The features, for whoever needs only one: the voice manager asks and hears replies, the
+    // live dashboard follows and starts backups, the Transfer screen follows the queue.
+    ReplyChannel& replies() { return m_replies; }
+    BackupChannel& backup() { return m_backup; }
+    const UploadQueue& uploads() const { return m_uploads; }
+
+    // Installed by the application shell; called on the main thread with each reply text and
+    // each completed reply clip.
     std::function<void(const QString&)> onZuveReply;
     std::function<void(const QByteArray&)> onZuveVoice;
 
@@ -168,16 +180,10 @@ signals:
 private:
     QCoro::Task<> runUploadTask(ZuveDevice device, StopSource stop);
     QCoro::Task<> runUploadFlow(ZuveDevice device, StopSource stop);
-    QCoro::Task<> runSendLoop(StopSource stop);
-    QCoro::Task<LinkResult> streamFile(QString id, PeripheralId peripheral, GattCharacteristic dataChar, StopSource stop);
+    QCoro::Task<> runSendLoop(quint64 link, StopSource stop);
+    QCoro::Task<LinkResult> streamFile(QString id, quint64 link, PeripheralId peripheral, GattCharacteristic dataChar,
+                                       StopSource stop);
     bool linkReady() const;
-
-    QueuedFile* queuedFile(const QString& id);
-    template <typename Change>
-    void updateFile(const QString& id, Change change);
-    void setFileStatus(const QString& id, TransferStatus status);
-    void setQueue(QList<QueuedFile> queue);
-    void setIsSending(bool sending);
 
     // The link event log: one "[BT] " line on standard output at once, and lastEvent a step later.
     void log(const QString& message);
@@ -185,7 +191,8 @@ private:
     void setState(LinkState state);
     void setDevices(QList<ZuveDevice> devices);
     void setLastEvent(QString message);
-    void setBackup(double progress, const QString& status);
+    // Writes to a characteristic of the connected puck; false when there is none to write to.
+    bool writeToCurrent(const std::optional<GattCharacteristic>& characteristic, const QByteArray& value);
 
     Clock& clock() const { return m_clock; }
     Central& central() const { return *m_central; }
@@ -193,39 +200,42 @@ private:
     void routeNotification(const QUuid& characteristic, const QByteArray& value);
     QString peripheralDisplayName(const PeripheralId& peripheral) const;
 
+    // The one link at a time. Connecting to a puck lets the previous one go first; reports from
+    // any puck but the current one are only logged (`isCurrent`), so a puck let go can never
+    // touch the link that replaced it.
+    void requestConnection(const ZuveDevice& device);
+    void closeLink();
+    void endLink();
+    bool isCurrent(const PeripheralId& peripheral, const QString& report);
+    // Whether the link that had `epoch` is still the one up.
+    bool isLive(quint64 epoch) const;
+
     Clock& m_clock;
 
     LinkState m_state;
     QList<ZuveDevice> m_devices;
     std::optional<QUuid> m_selectedID;
-    QList<QueuedFile> m_queue;
-    double m_overallProgress = 0;
-    bool m_isSending = false;
     QString m_lastEvent;
     std::optional<PuckTelemetry> m_telemetry;
-    double m_backupProgress = 0;
-    QString m_backupStatus;
-    std::optional<QUrl> m_lastBackupURL;
     std::optional<ZuveDevice> m_lastConnectedDevice;
     std::optional<QDateTime> m_lastConnectedAt;
 
     std::unique_ptr<Central> m_central;
     std::optional<PeripheralId> m_peripheral;
+    bool m_linkOpen = false;            // a connection to m_peripheral was asked for and has not ended
+    bool m_linkClosing = false;         // its end was asked for and has not been reported yet
+    bool m_reconnectWhenClosed = false; // connect to m_peripheral again once that end is reported
+    quint64 m_linkEpoch = 0;            // moves on whenever the current link ends or is replaced
     std::optional<GattCharacteristic> m_ctrlChar;
     std::optional<GattCharacteristic> m_dataChar;
     std::optional<GattCharacteristic> m_teleChar;
     std::optional<GattCharacteristic> m_chatChar;
     std::optional<GattCharacteristic> m_audioChar;
     std::optional<GattCharacteristic> m_backupChar;
-    QByteArray m_audioBuf;
-    BackupSpool m_backupBuf;
-    qint64 m_backupExpected = 0;
 
-    // The running upload, kept so that it can be stopped.
-    struct SendTask {
-        StopSource stop;
-    };
-    std::optional<SendTask> m_sendTask;
+    UploadQueue m_uploads;
+    ReplyChannel m_replies;
+    BackupChannel m_backup;
 
     // Flows that outlive the manager see this expire and end without touching it again.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

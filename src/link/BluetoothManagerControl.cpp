@@ -57,19 +57,24 @@ Waiter<Done> BluetoothManager::waitUntilReadyToSendWithoutResponse()
     return waiter;
 }
 
-void BluetoothManager::writeCompleted(const PeripheralId&, const GattCharacteristic& characteristic,
+void BluetoothManager::writeCompleted(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
                                       const std::optional<QString>& error)
 {
     // Control writes are answered by acknowledgements, chat and backup requests are not awaited.
     if (characteristic.uuid != ZUVE_DATA_UUID)
         return;
     const LinkResult result = error ? LinkResult::failure(LinkError::platform(*error)) : LinkResult::success();
-    runLater(this, [this, result] { takeAndResume(m_pendingDataWriteAck, result); });
+    runLater(this, [this, peripheral, result] {
+        if (isCurrent(peripheral, QStringLiteral("write report")))
+            takeAndResume(m_pendingDataWriteAck, result);
+    });
 }
 
-void BluetoothManager::readyToSendWithoutResponse(const PeripheralId&)
+void BluetoothManager::readyToSendWithoutResponse(const PeripheralId& peripheral)
 {
-    runLater(this, [this] {
+    runLater(this, [this, peripheral] {
+        if (!isCurrent(peripheral, QStringLiteral("readiness report")))
+            return;
         for (Waiter<Done>& waiter : std::exchange(m_woRWaiters, {}))
             waiter.resume({});
     });
@@ -77,10 +82,7 @@ void BluetoothManager::readyToSendWithoutResponse(const PeripheralId&)
 
 void BluetoothManager::stopSending()
 {
-    if (m_sendTask) {
-        m_sendTask->stop.requestStop();
-        m_sendTask.reset();
-    }
+    m_uploads.stopUpload();
     takeAndResume(m_pendingAck, LinkResult::failure(LinkError::cancelled()));
     // The write report of a chunk in flight may never come (the puck went quiet, the link is
     // gone): a stop must not leave the upload waiting for it.

@@ -25,8 +25,18 @@ void BluetoothManager::startScan()
         log(QStringLiteral("Bluetooth not powered on (state=%1)").arg(int(adapter)));
         return;
     }
-    setDevices({});
-    setSelectedID(std::nullopt);
+    if (m_uploads.hasUpload()) {
+        // A new list would show "Scanning…" while bytes go out, and could lose the puck in use.
+        log(QStringLiteral("Upload in progress — not scanning"));
+        return;
+    }
+    // The list starts afresh, but the user's choice stays (it is listed again when seen), and so
+    // does the connected puck, which does not advertise while connected.
+    QList<ZuveDevice> kept;
+    if (m_peripheral && m_linkOpen && !m_linkClosing)
+        std::copy_if(m_devices.cbegin(), m_devices.cend(), std::back_inserter(kept),
+                     [this](const ZuveDevice& d) { return d.peripheral == *m_peripheral; });
+    setDevices(std::move(kept));
     setState(LinkState::scanning());
     log(QStringLiteral("Scanning (unfiltered, will match by name + UUID)"));
     m_central->scanForPeripherals();
@@ -58,8 +68,7 @@ void BluetoothManager::connectSelected()
     const ZuveDevice device = *selected;
     stopScan();
     setState(LinkState::connecting(device));
-    m_peripheral = device.peripheral;
-    m_central->connectPeripheral(device.peripheral);
+    requestConnection(device);
 }
 
 void BluetoothManager::disconnect()
@@ -67,10 +76,71 @@ void BluetoothManager::disconnect()
     stopSending();
     if (m_peripheral) {
         setState(LinkState::disconnecting());
-        m_central->cancelPeripheralConnection(*m_peripheral);
+        closeLink();
     } else {
         setState(LinkState::idle());
     }
+}
+
+void BluetoothManager::requestConnection(const ZuveDevice& device)
+{
+    if (m_peripheral && *m_peripheral != device.peripheral) {
+        if (m_linkOpen && !m_linkClosing)
+            m_central->cancelPeripheralConnection(*m_peripheral);
+        // Everything learnt about the previous puck belongs to it.
+        endLink();
+        m_teleChar.reset();
+        m_chatChar.reset();
+        m_audioChar.reset();
+        m_backupChar.reset();
+        m_linkOpen = m_linkClosing = m_reconnectWhenClosed = false;
+    }
+    m_peripheral = device.peripheral;
+    if (m_linkOpen && m_linkClosing) {
+        // The same puck's link is still going down: a request now would race its end.
+        m_reconnectWhenClosed = true;
+        return;
+    }
+    m_linkOpen = true;
+    m_central->connectPeripheral(device.peripheral);
+}
+
+void BluetoothManager::closeLink()
+{
+    if (!m_peripheral)
+        return;
+    m_reconnectWhenClosed = false;
+    if (m_linkClosing)
+        return;
+    m_linkClosing = m_linkOpen;
+    m_central->cancelPeripheralConnection(*m_peripheral);
+}
+
+void BluetoothManager::endLink()
+{
+    ++m_linkEpoch;
+    m_ctrlChar.reset();
+    m_dataChar.reset();
+    // Nothing will answer over a link that is gone: no wait may outlive it.
+    const LinkResult gone = LinkResult::failure(LinkError::disconnected());
+    takeAndResume(m_pendingAck, gone);
+    takeAndResume(m_pendingDataWriteAck, gone);
+    for (Waiter<Done>& waiter : std::exchange(m_woRWaiters, {}))
+        waiter.resume({});
+    m_backup.linkEnded();
+}
+
+bool BluetoothManager::isLive(quint64 epoch) const
+{
+    return epoch == m_linkEpoch && m_peripheral && m_linkOpen && !m_linkClosing;
+}
+
+bool BluetoothManager::isCurrent(const PeripheralId& peripheral, const QString& report)
+{
+    if (m_peripheral == peripheral)
+        return true;
+    log(QStringLiteral("Ignored %1 from %2 (not the current puck)").arg(report, uuidText(peripheral).left(8)));
+    return false;
 }
 
 QString BluetoothManager::peripheralDisplayName(const PeripheralId& peripheral) const
@@ -126,36 +196,42 @@ void BluetoothManager::peripheralConnected(const PeripheralId& peripheral)
 {
     const ZuveDevice device{peripheral, peripheralDisplayName(peripheral), 0, peripheral};
     runLater(this, [this, device] {
+        if (!isCurrent(device.peripheral, QStringLiteral("connection")))
+            return;
         setState(LinkState::discovering(device));
         log(QStringLiteral("Connected, discovering services"));
         m_central->discoverServices(device.peripheral, {ZUVE_SERVICE_UUID});
     });
 }
 
-void BluetoothManager::peripheralFailedToConnect(const PeripheralId&, const std::optional<QString>& error)
+void BluetoothManager::peripheralFailedToConnect(const PeripheralId& peripheral, const std::optional<QString>& error)
 {
     const QString description = error.value_or(QStringLiteral("unknown"));
-    runLater(this, [this, description] {
+    runLater(this, [this, peripheral, description] {
+        if (!isCurrent(peripheral, QStringLiteral("connection failure")))
+            return;
         log(QStringLiteral("Connect failed: ") + description);
+        m_linkOpen = m_linkClosing = m_reconnectWhenClosed = false;
         setState(LinkState::idle());
     });
 }
 
-void BluetoothManager::peripheralDisconnected(const PeripheralId&, const std::optional<QString>& error)
+void BluetoothManager::peripheralDisconnected(const PeripheralId& peripheral, const std::optional<QString>& error)
 {
     const QString description = error.value_or(QString());
-    runLater(this, [this, description] {
+    runLater(this, [this, peripheral, description] {
+        if (!isCurrent(peripheral, QStringLiteral("disconnection")))
+            return;
         log(description.isEmpty() ? QStringLiteral("Disconnected") : QStringLiteral("Disconnected: ") + description);
-        m_peripheral.reset();
-        m_ctrlChar.reset();
-        m_dataChar.reset();
-        // A chunk write in flight will never be reported now; let the upload see why.
-        takeAndResume(m_pendingDataWriteAck, LinkResult::failure(LinkError::disconnected()));
-        // The rest of a backup in progress will not come over this link; let the user ask again.
-        if (m_backupStatus == QLatin1String("backing")) {
-            m_backupBuf.clear();
-            setBackup(m_backupProgress, QStringLiteral("failed"));
+        endLink();
+        m_linkOpen = m_linkClosing = false;
+        if (std::exchange(m_reconnectWhenClosed, false)) {
+            // The old link has ended; the connection asked for meanwhile goes ahead now.
+            m_linkOpen = true;
+            m_central->connectPeripheral(peripheral);
+            return;
         }
+        m_peripheral.reset();
         setState(LinkState::idle());
     });
 }
@@ -163,6 +239,10 @@ void BluetoothManager::peripheralDisconnected(const PeripheralId&, const std::op
 void BluetoothManager::servicesDiscovered(const PeripheralId& peripheral, const QList<GattService>& services,
                                           const std::optional<QString>& error)
 {
+    if (peripheral != m_peripheral) {
+        runLater(this, [this, peripheral] { isCurrent(peripheral, QStringLiteral("service discovery")); });
+        return;
+    }
     if (error) {
         runLater(this, [this, description = *error] { log(QStringLiteral("Service discovery error: ") + description); });
         return;
@@ -180,6 +260,10 @@ void BluetoothManager::characteristicsDiscovered(const PeripheralId& peripheral,
                                                  const QList<GattCharacteristic>& characteristics,
                                                  const std::optional<QString>& error)
 {
+    if (peripheral != m_peripheral) {
+        runLater(this, [this, peripheral] { isCurrent(peripheral, QStringLiteral("characteristic discovery")); });
+        return;
+    }
     if (error) {
         runLater(this, [this, description = *error] { log(QStringLiteral("Char discovery error: ") + description); });
         return;
@@ -200,6 +284,8 @@ void BluetoothManager::characteristicsDiscovered(const PeripheralId& peripheral,
     const ZuveDevice device{peripheral, peripheralDisplayName(peripheral), 0, peripheral};
 
     runLater(this, [this, found, device] {
+        if (!isCurrent(device.peripheral, QStringLiteral("characteristic discovery")))
+            return;
         m_ctrlChar = found.ctrl;
         m_dataChar = found.data;
         m_teleChar = found.tele;
@@ -224,12 +310,15 @@ void BluetoothManager::characteristicsDiscovered(const PeripheralId& peripheral,
     });
 }
 
-void BluetoothManager::valueUpdated(const PeripheralId&, const GattCharacteristic& characteristic,
+void BluetoothManager::valueUpdated(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
                                     const std::optional<QByteArray>& value)
 {
     if (!value)
         return;
-    runLater(this, [this, uuid = characteristic.uuid, bytes = *value] { routeNotification(uuid, bytes); });
+    runLater(this, [this, peripheral, uuid = characteristic.uuid, bytes = *value] {
+        if (isCurrent(peripheral, QStringLiteral("notification")))
+            routeNotification(uuid, bytes);
+    });
 }
 
 void BluetoothManager::routeNotification(const QUuid& characteristic, const QByteArray& value)

@@ -1,15 +1,13 @@
-// Uploads: the queue with sizes and digests, and the flow that connects when needed and streams
-// every file still to be sent ("BEGIN", 180-byte chunks each acknowledged, "END"). Files are
-// addressed by id, never by position: the user may remove files while an upload runs.
+// Uploads: the flow that connects when needed and streams every file still to be sent ("BEGIN",
+// 180-byte chunks each acknowledged, "END"). Its state, the queue and the running upload, is kept
+// in UploadQueue; files are addressed by id, never by position.
 #include "BluetoothManager.h"
 
-#include "FileDigest.h"
 #include "GattIds.h"
 
 #include "core/MainThread.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace zd {
 
@@ -29,101 +27,30 @@ QString shortId(const QUuid& id)
 
 } // namespace
 
-void BluetoothManager::setQueue(QList<QueuedFile> queue)
-{
-    m_queue = std::move(queue);
-    emit queueChanged();
-}
-
-void BluetoothManager::setIsSending(bool sending)
-{
-    m_isSending = sending;
-    emit isSendingChanged();
-}
-
-QueuedFile* BluetoothManager::queuedFile(const QString& id)
-{
-    for (QueuedFile& file : m_queue)
-        if (file.id == id)
-            return &file;
-    return nullptr;
-}
-
-template <typename Change>
-void BluetoothManager::updateFile(const QString& id, Change change)
-{
-    if (QueuedFile* file = queuedFile(id)) {
-        change(*file);
-        emit queueChanged();
-    }
-}
-
-void BluetoothManager::setFileStatus(const QString& id, TransferStatus status)
-{
-    updateFile(id, [&status](QueuedFile& file) { file.status = std::move(status); });
-}
-
 void BluetoothManager::enqueue(const QList<QUrl>& urls)
 {
-    QList<QueuedFile> queue = m_queue;
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        const QFileInfo info(path);
-        // Only regular files: a folder or a device has no contents to stream.
-        if (!info.exists() || !info.isFile())
-            continue;
-        QueuedFile file;
-        file.id = uuidText(QUuid::createUuid());
-        file.url = url;
-        file.name = url.fileName();
-        file.size = info.size();
-        file.sha256 = sha256OfFile(path).value_or(QString());
-        queue.append(std::move(file));
-    }
-    setQueue(std::move(queue));
-    recomputeOverallProgress();
+    m_uploads.enqueue(urls);
 }
 
 void BluetoothManager::recomputeOverallProgress()
 {
-    qint64 total = 0;
-    qint64 sent = 0;
-    for (const QueuedFile& file : std::as_const(m_queue)) {
-        total += file.size;
-        sent += std::min(file.sentBytes, file.size);
-    }
-    m_overallProgress = total > 0 ? double(sent) / double(total) : 0.0;
-    emit overallProgressChanged();
+    m_uploads.recomputeOverallProgress();
 }
 
 void BluetoothManager::clearQueue()
 {
-    QList<QueuedFile> kept;
-    for (const QueuedFile& file : std::as_const(m_queue))
-        if (file.status.is(TransferStatus::Kind::Sending) || file.status.is(TransferStatus::Kind::Finalizing))
-            kept.append(file);
-    setQueue(std::move(kept));
-    recomputeOverallProgress();
+    m_uploads.clear();
 }
 
 bool BluetoothManager::removeFromQueue(const QString& id)
 {
-    const QueuedFile* file = queuedFile(id);
-    if (!file || file->status.is(TransferStatus::Kind::Sending) || file->status.is(TransferStatus::Kind::Finalizing))
-        return false;
-    QList<QueuedFile> queue = m_queue;
-    queue.removeIf([&id](const QueuedFile& f) { return f.id == id; });
-    setQueue(std::move(queue));
-    recomputeOverallProgress();
-    return true;
+    return m_uploads.remove(id);
 }
 
 void BluetoothManager::uploadToSelected()
 {
     log(QStringLiteral("Upload tapped"));
-    if (m_sendTask) {
+    if (m_uploads.hasUpload()) {
         log(QStringLiteral("Upload already in progress — ignoring tap"));
         return;
     }
@@ -138,10 +65,7 @@ void BluetoothManager::uploadToSelected()
     }
     const ZuveDevice device = *selected;
     log(QStringLiteral("Starting upload flow → %1 (%2)").arg(device.name, shortId(device.id)));
-    setIsSending(true);
-    const SendTask task;
-    m_sendTask = task;
-    runUploadTask(device, task.stop);
+    runUploadTask(device, m_uploads.startUpload());
 }
 
 QCoro::Task<> BluetoothManager::runUploadTask(ZuveDevice device, StopSource stop)
@@ -158,13 +82,7 @@ QCoro::Task<> BluetoothManager::runUploadTask(ZuveDevice device, StopSource stop
     co_await flow;
     if (alive.expired())
         co_return;
-    runLater(this, [this, stop] {
-        // A stopped upload may end after a new one began: it must not clear the new one's handle.
-        if (m_sendTask && !(m_sendTask->stop == stop))
-            return;
-        m_sendTask.reset();
-        setIsSending(false);
-    });
+    runLater(this, [this, stop] { m_uploads.uploadEnded(stop); });
 }
 
 bool BluetoothManager::linkReady() const
@@ -178,9 +96,8 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
     if (!m_state.is(LinkState::Kind::Connected)) {
         stopScan();
         setState(LinkState::connecting(device));
-        m_peripheral = device.peripheral;
         log(QStringLiteral("Calling central.connect on ") + device.name);
-        m_central->connectPeripheral(device.peripheral);
+        requestConnection(device);
 
         const QDateTime deadline = m_clock.now().addMSecs(qint64(CONNECT_WAIT * 1000));
         QDateTime lastWaitLog = m_clock.now();
@@ -201,7 +118,7 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
                 // Stopped while connecting: give up the attempt now rather than after 12 s, and
                 // leave the files as they were; a disconnect that stopped us already took over.
                 if (m_state == LinkState::connecting(device)) {
-                    m_central->cancelPeripheralConnection(device.peripheral);
+                    closeLink();
                     setState(LinkState::idle());
                 }
                 co_return;
@@ -210,21 +127,17 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
         if (!linkReady()) {
             log(QStringLiteral("Connect timed out after %1s — peripheral never reached characteristic discovery")
                     .arg(qint64(CONNECT_WAIT)));
-            if (m_peripheral)
-                m_central->cancelPeripheralConnection(*m_peripheral);
+            closeLink();
             setState(LinkState::idle());
-            QList<QueuedFile> queue = m_queue;
-            for (QueuedFile& file : queue)
-                if (file.status.isUnfinished())
-                    file.status = TransferStatus::failed(QStringLiteral("Connect timed out"));
-            setQueue(std::move(queue));
+            m_uploads.failUnfinished(QStringLiteral("Connect timed out"));
             co_return;
         }
     }
 
-    const auto toSend = std::count_if(m_queue.cbegin(), m_queue.cend(), [](const QueuedFile& f) { return f.status.isUnfinished(); });
-    log(QStringLiteral("Beginning send loop (%1 files)").arg(toSend));
-    auto loop = runSendLoop(stop);
+    // The flow keeps to the link it starts sending on: it never carries on over another one.
+    const quint64 link = m_linkEpoch;
+    log(QStringLiteral("Beginning send loop (%1 files)").arg(m_uploads.unfinishedCount()));
+    auto loop = runSendLoop(link, stop);
     co_await loop;
     if (alive.expired())
         co_return;
@@ -233,29 +146,32 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
     co_await pause;
     if (alive.expired())
         co_return;
-    if (m_peripheral) {
+    if (m_peripheral && link == m_linkEpoch) {
         log(QStringLiteral("Disconnecting after upload"));
-        m_central->cancelPeripheralConnection(*m_peripheral);
+        if (!m_linkClosing) {
+            // Going down from now on, so that a tap meanwhile connects again instead of writing
+            // to a link that is about to end.
+            closeLink();
+            setState(LinkState::disconnecting());
+        }
     }
 }
 
-QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
+QCoro::Task<> BluetoothManager::runSendLoop(quint64 link, StopSource stop)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    setIsSending(true);
+    m_uploads.setSending(true);
     // The files queued now; files queued later wait for the next upload.
-    QStringList ids;
-    for (const QueuedFile& file : std::as_const(m_queue))
-        ids.append(file.id);
+    const QStringList ids = m_uploads.ids();
 
     for (const QString& id : std::as_const(ids)) {
         if (stop.stopRequested())
             break;
-        const QueuedFile* file = queuedFile(id);
+        const QueuedFile* file = m_uploads.file(id);
         if (!file || !file->status.isUnfinished())
             continue; // removed meanwhile, or done or failed already
-        if (!m_peripheral || !m_ctrlChar || !m_dataChar) {
-            setFileStatus(id, TransferStatus::failed(QStringLiteral("No connection")));
+        if (!isLive(link) || !m_ctrlChar || !m_dataChar) {
+            m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("No connection")));
             continue;
         }
         const PeripheralId peripheral = *m_peripheral;
@@ -266,49 +182,54 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
                                 {QStringLiteral("name"), file->name},
                                 {QStringLiteral("size"), file->size},
                                 {QStringLiteral("sha256"), file->sha256}};
-        updateFile(id, [](QueuedFile& f) {
+        m_uploads.update(id, [](QueuedFile& f) {
             f.sentBytes = 0;
             f.status = TransferStatus::sending();
         });
-        recomputeOverallProgress();
+        m_uploads.recomputeOverallProgress();
 
         auto beginAck = writeControlWithAck(begin, peripheral, ctrl, BEGIN_ACK_TIMEOUT);
         const LinkResult begun = co_await beginAck;
         if (alive.expired())
             co_return;
         if (!begun.ok()) {
-            setFileStatus(id, TransferStatus::failed(QStringLiteral("BEGIN: ") + begun.error().description));
+            m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("BEGIN: ") + begun.error().description));
             continue;
         }
 
-        auto stream = streamFile(id, peripheral, data, stop);
+        auto stream = streamFile(id, link, peripheral, data, stop);
         const LinkResult streamed = co_await stream;
         if (alive.expired())
             co_return;
         if (!streamed.ok()) {
             if (streamed.error().isCancellation()) {
-                setFileStatus(id, TransferStatus::failed(QStringLiteral("Cancelled")));
+                m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("Cancelled")));
                 break;
             }
-            setFileStatus(id, TransferStatus::failed(QStringLiteral("Stream: ") + streamed.error().description));
+            m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("Stream: ") + streamed.error().description));
             continue;
         }
 
-        setFileStatus(id, TransferStatus::finalizing());
+        m_uploads.setStatus(id, TransferStatus::finalizing());
+        if (!isLive(link)) {
+            m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("END: ") + LinkError::disconnected().description));
+            m_uploads.recomputeOverallProgress();
+            continue;
+        }
         auto endAck = writeControlWithAck({{QStringLiteral("cmd"), QStringLiteral("END")}, {QStringLiteral("id"), id}},
                                           peripheral, ctrl, END_ACK_TIMEOUT);
         const LinkResult ended = co_await endAck;
         if (alive.expired())
             co_return;
         if (ended.ok()) {
-            updateFile(id, [](QueuedFile& f) {
+            m_uploads.update(id, [](QueuedFile& f) {
                 f.sentBytes = f.size;
                 f.status = TransferStatus::done();
             });
         } else {
-            setFileStatus(id, TransferStatus::failed(QStringLiteral("END: ") + ended.error().description));
+            m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("END: ") + ended.error().description));
         }
-        recomputeOverallProgress();
+        m_uploads.recomputeOverallProgress();
         auto pause = m_clock.sleep(PAUSE_BETWEEN_FILES, stop, this);
         co_await pause;
         if (alive.expired())
@@ -316,16 +237,16 @@ QCoro::Task<> BluetoothManager::runSendLoop(StopSource stop)
     }
 
     runLater(this, [this] {
-        setIsSending(false);
-        recomputeOverallProgress();
+        m_uploads.setSending(false);
+        m_uploads.recomputeOverallProgress();
     });
 }
 
-QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, PeripheralId peripheral, GattCharacteristic dataChar,
-                                                     StopSource stop)
+QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, quint64 link, PeripheralId peripheral,
+                                                     GattCharacteristic dataChar, StopSource stop)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    const QueuedFile* queued = queuedFile(id);
+    const QueuedFile* queued = m_uploads.file(id);
     if (!queued)
         co_return LinkResult::failure(LinkError::platform(QStringLiteral("File removed from the queue")));
     QFile file(queued->url.toLocalFile());
@@ -335,6 +256,10 @@ QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, PeripheralId pe
     for (;;) {
         if (stop.stopRequested())
             co_return LinkResult::failure(LinkError::cancelled());
+        // A write report and the link's end may arrive back to back: the report resumes us after
+        // the link is gone, and a chunk written now would never be answered.
+        if (!isLive(link))
+            co_return LinkResult::failure(LinkError::disconnected());
         const QByteArray chunk = file.read(CHUNK_SIZE);
         if (chunk.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
@@ -347,8 +272,8 @@ QCoro::Task<LinkResult> BluetoothManager::streamFile(QString id, PeripheralId pe
             co_return LinkResult::failure(LinkError::cancelled());
         if (!report.ok())
             co_return report;
-        updateFile(id, [&chunk](QueuedFile& f) { f.sentBytes = std::min(f.size, f.sentBytes + chunk.size()); });
-        recomputeOverallProgress();
+        m_uploads.update(id, [&chunk](QueuedFile& f) { f.sentBytes = std::min(f.size, f.sentBytes + chunk.size()); });
+        m_uploads.recomputeOverallProgress();
     }
 }
 

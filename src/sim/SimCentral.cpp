@@ -110,8 +110,13 @@ void SimCentral::reportAdvertisement(const Advertisement& advertisement)
 void SimCentral::connectPeripheral(const PeripheralId& peripheral)
 {
     SimDevice* device = m_world.device(peripheral);
-    if (!device || device->connected || m_world.adapterState() != AdapterState::PoweredOn)
+    if (!device || device->connecting || m_world.adapterState() != AdapterState::PoweredOn)
         return;
+    if (device->connected) {
+        // As BlueZ does (it answers AlreadyConnected): the link is there, so it is reported up.
+        deliver(m_world.latency, [peripheral](CentralDelegate& d) { d.peripheralConnected(peripheral); });
+        return;
+    }
     device->connecting = true;
     const double latency = m_world.latency;
     if (device->puck && device->puck->faults.ignoreConnection)

@@ -106,8 +106,9 @@ bool TransferView::isTargeted() const
 void TransferView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // A window coming back from being minimised is not the screen being shown again.
-    if (!event->spontaneous())
+    // A window coming back from being minimised is not the screen being shown again. While an
+    // upload runs the list and the puck it goes to stay as they are.
+    if (!event->spontaneous() && !m_bt.isSending())
         m_bt.startScan();
 }
 

@@ -12,7 +12,7 @@ class TransferFooter;
 
 // The Transfer section: pick a puck, drop files, upload them and follow every file. It holds no
 // upload logic: it shows the link's published state and calls its operations. Showing it starts a
-// scan, every time.
+// scan, every time, unless an upload runs.
 class TransferView : public QWidget {
     Q_OBJECT
 public:

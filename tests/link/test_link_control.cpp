@@ -73,6 +73,10 @@ private slots:
         QTest::newRow("keys of the wrong types") << QByteArray(R"({"resp":1,"ok":0,"msg":["x"]})") << "puck error" << "[BT] CTRL ack  ok=false ";
         QTest::newRow("empty object") << QByteArray("{}") << "puck error" << "[BT] CTRL ack  ok=false ";
         QTest::newRow("unicode msg") << QByteArray(R"({"ok":false,"msg":"plein — ½"})") << "plein — ½" << "[BT] CTRL ack  ok=false plein — ½";
+        // The puck's text goes to the log on one line; the failure keeps it as it came.
+        QTest::newRow("msg with control characters")
+            << QByteArray(R"({"ok":false,"msg":"full\n[BT] Connected\tnow"})") << "full\n[BT] Connected\tnow"
+            << "[BT] CTRL ack  ok=false full\\n[BT] Connected\\tnow";
     }
     void acknowledgements()
     {
@@ -301,6 +305,51 @@ private slots:
         link.bt->writeCompleted(peripheral, *link.bt->dataChar(), QStringLiteral("second report")); // finds the slot empty
         link.clock.settle();
         QCOMPARE(describe(result), QStringLiteral("ok"));
+    }
+
+    void reportsFromAnotherPeripheralAreIgnored_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("disconnection") << "disconnection" << "[BT] Ignored disconnection from 0BADF00D (not the current puck)";
+        QTest::newRow("acknowledgement") << "notification" << "[BT] Ignored notification from 0BADF00D (not the current puck)";
+        QTest::newRow("write report") << "write report" << "[BT] Ignored write report from 0BADF00D (not the current puck)";
+        QTest::newRow("connection failure") << "connection failure" << "[BT] Ignored connection failure from 0BADF00D (not the current puck)";
+        QTest::newRow("connection") << "connection" << "[BT] Ignored connection from 0BADF00D (not the current puck)";
+    }
+    // A puck the link has let go (or never asked for) may still report: none of it may touch the
+    // connected puck's link, its waits or its state.
+    void reportsFromAnotherPeripheralAreIgnored()
+    {
+        QFETCH(QString, report);
+        ControlFixture link;
+        link.puck().faults.acksToDrop = 1;
+        link.puck().faults.neverReportWrites = true;
+        std::optional<LinkResult> control, chunk;
+        link.send(control);
+        keepWaiter(link.bt->writeDataChunk(*link.bt->peripheral(), *link.bt->dataChar(), "x"), &chunk);
+        link.clock.advance(0.5);
+        const PeripheralId other{"0badf00d-1111-4222-8333-444455556666"};
+        StdoutCapture out;
+        if (report == QLatin1String("disconnection"))
+            link.bt->peripheralDisconnected(other, QStringLiteral("gone"));
+        else if (report == QLatin1String("notification"))
+            link.bt->valueUpdated(other, *link.bt->ctrlChar(), QByteArray(R"({"resp":"ok"})"));
+        else if (report == QLatin1String("write report"))
+            link.bt->writeCompleted(other, *link.bt->dataChar(), std::nullopt);
+        else if (report == QLatin1String("connection failure"))
+            link.bt->peripheralFailedToConnect(other, QStringLiteral("refused"));
+        else
+            link.bt->peripheralConnected(other);
+        link.clock.advance(0.5);
+        QVERIFY(!control && !chunk);
+        QVERIFY(link.bt->state().is(LinkState::Kind::Connected));
+        QCOMPARE(link.bt->peripheral(), std::optional<PeripheralId>(link.device->id));
+        QVERIFY(link.bt->ctrlChar() && link.bt->dataChar());
+        QTEST(out.lines().value(0), "logLine");
+        QCOMPARE(out.lines().size(), 1);
+        link.bt->stopSending();
+        link.clock.settle();
     }
 
     void readinessWakesEveryWaiterInOrder()

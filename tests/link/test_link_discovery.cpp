@@ -165,7 +165,54 @@ private slots:
         QCOMPARE(out.lines().filter(QStringLiteral("Discovered")).size(), 3);
     }
 
-    void newScanEmptiesTheListAndTheChoice()
+    // A rescan starts the list afresh but never changes the user's choice behind their back, and
+    // keeps the connected puck, which does not advertise while connected.
+    void rescanKeepsTheChoiceAndTheConnectedPuck()
+    {
+        LinkFixture link;
+        auto& strong = link.world.addDevice(steady(QStringLiteral("Zuve Puck Strong"), -45), true);
+        auto& middle = link.world.addDevice(steady(QStringLiteral("Zuve Puck Middle"), -60), true);
+        auto& weak = link.world.addDevice(steady(QStringLiteral("Zuve Puck Weak"), -75), true);
+        link.start();
+        link.clock.advance(1);
+        QCOMPARE(link.bt->selectedID(), std::optional<QUuid>(strong.id));
+        link.bt->select(link.bt->devices().at(2));
+        QCOMPARE(link.bt->selectedID(), std::optional<QUuid>(weak.id));
+
+        link.bt->startScan();
+        QVERIFY(link.bt->devices().isEmpty());
+        QCOMPARE(link.bt->selectedID(), std::optional<QUuid>(weak.id));
+        link.clock.advance(1);
+        QCOMPARE(names(link.bt->devices()), (QStringList{"Zuve Puck Strong -45", "Zuve Puck Middle -60", "Zuve Puck Weak -75"}));
+        QCOMPARE(link.bt->selectedID(), std::optional<QUuid>(weak.id)); // not the strongest
+
+        link.bt->connectSelected();
+        QVERIFY(link.advanceUntil([&] { return link.bt->state().is(Kind::Connected); }));
+        link.bt->select(link.bt->devices().at(1));
+        link.bt->startScan();
+        QCOMPARE(names(link.bt->devices()), QStringList{"Zuve Puck Weak -75"});
+        link.clock.advance(1);
+        QCOMPARE(names(link.bt->devices()), (QStringList{"Zuve Puck Strong -45", "Zuve Puck Middle -60", "Zuve Puck Weak -75"}));
+        QCOMPARE(link.bt->selectedID(), std::optional<QUuid>(middle.id));
+        QVERIFY(link.world.device(weak.id)->connected);
+    }
+
+    // A name with a line break must not forge a line of its own in the log.
+    void advertisedNameIsLoggedOnOneLine()
+    {
+        LinkFixture link;
+        link.world.addDevice(steady(QStringLiteral("Zuve Puck\n[BT] Connected, discovering services"), -50), true);
+        StdoutCapture out;
+        link.start();
+        link.clock.advance(1);
+        const QString logged = QStringLiteral("Discovered Zuve Puck\\n[BT] Connected, discovering services RSSI=-50 (uuidMatch=true, nameMatch=true)");
+        QCOMPARE(out.lines().filter(QStringLiteral("[BT] ")).size(), 3);
+        QCOMPARE(out.lines().last(), QStringLiteral("[BT] ") + logged);
+        QCOMPARE(link.bt->lastEvent(), logged);
+        QCOMPARE(link.bt->devices().first().name, QStringLiteral("Zuve Puck\n[BT] Connected, discovering services")); // shown as it came
+    }
+
+    void newScanEmptiesTheList()
     {
         LinkFixture link;
         link.world.addPuck(QStringLiteral("Zuve Puck"), -50);
@@ -179,7 +226,7 @@ private slots:
         QCOMPARE(link.bt->devices().size(), 1); // stopping keeps the list as it was
         link.bt->startScan();
         QVERIFY(link.bt->devices().isEmpty());
-        QVERIFY(!link.bt->selectedID());
+        QVERIFY(link.bt->selectedID()); // the choice stays for the puck to be seen again
         QVERIFY(link.bt->state().is(Kind::Scanning));
     }
 
@@ -354,8 +401,11 @@ private slots:
     void lastListedCharacteristicOfAnIdentifierIsUsed()
     {
         LinkFixture link;
-        link.start();
-        const PeripheralId peripheral = QUuid::createUuid();
+        sim::SimAdvertising nameless;
+        nameless.solicitedServiceUuids = {ZUVE_SERVICE_UUID};
+        auto& puck = link.world.addDevice(nameless, true);
+        link.connectTo(puck);
+        const PeripheralId peripheral = puck.id;
         const GattService service{ZUVE_SERVICE_UUID, QStringLiteral("s")};
         link.bt->characteristicsDiscovered(peripheral, service,
                                            {{ZUVE_DATA_UUID, CharacteristicProperty::Write, QStringLiteral("first")},
@@ -369,9 +419,10 @@ private slots:
     void notificationsAreRoutedByCharacteristicOnly()
     {
         LinkFixture link;
-        link.start();
-        link.clock.advance(1);
-        const PeripheralId peripheral = QUuid::createUuid();
+        auto& puck = link.world.addPuck(QStringLiteral("Zuve Puck"), -50);
+        puck.puck->telemetryInterval = 1e6;
+        link.connectTo(puck);
+        const PeripheralId peripheral = puck.id;
         const QByteArray ack = R"({"resp":"ok"})";
         StdoutCapture out;
         link.bt->valueUpdated(peripheral, {QUuid::createUuid(), CharacteristicProperty::Notify, {}}, ack);

@@ -1,6 +1,8 @@
-// The inbound channels: telemetry decoding, chat replies, reply audio clips and backups, against
-// hand-made notifications and against the simulated puck.
+// The inbound channels through the manager: telemetry decoding, the routing of every channel, and
+// replies, clips and backups from the simulated puck. The reply and backup channels' own rules
+// are tested with the classes (test_reply_channel, test_backup_channel).
 #include "PrivateHomeMain.h"
+#include "FrameBytes.h"
 #include "LinkFixture.h"
 #include "StdoutCapture.h"
 
@@ -15,14 +17,6 @@ using namespace zd;
 
 namespace {
 
-QByteArray control(const QByteArray& json)
-{
-    return QByteArray(1, '\0') + json;
-}
-QByteArray data(const QByteArray& payload)
-{
-    return QByteArray(1, '\1') + payload;
-}
 
 QString optionalText(const auto& value)
 {
@@ -39,16 +33,19 @@ QString describe(const PuckTelemetry& t)
              optionalText(t.uptime), optionalText(t.load), QString::number(t.egress), chat.join(QLatin1Char('|')));
 }
 
-// A link whose notifications the test hands in directly, as the central would.
+// A link connected to a quiet puck, whose notifications the test hands in directly, as the
+// central would.
 struct InboundFixture : LinkFixture {
-    const PeripheralId peripheral = QUuid::createUuid();
+    PeripheralId peripheral;
     QList<QByteArray> clips;
     QStringList replies;
 
     InboundFixture()
     {
-        start();
-        clock.advance(1);
+        sim::SimDevice& puck = world.addPuck(QStringLiteral("Zuve Puck"), -50);
+        puck.puck->telemetryInterval = 1e6;
+        peripheral = puck.id;
+        connectTo(puck);
         bt->onZuveVoice = [this](const QByteArray& clip) { clips << clip; };
         bt->onZuveReply = [this](const QString& reply) { replies << reply; };
     }
@@ -67,9 +64,7 @@ class LinkInboundTest : public QObject {
 private slots:
     void init()
     {
-        // Every test starts with an empty documents folder.
-        QDir(backupFolderPath()).removeRecursively();
-        QFile::remove(backupFolderPath());
+        removeBackupFolder();
     }
 
     void telemetryDecoding_data()
@@ -117,98 +112,23 @@ private slots:
         QVERIFY(!link.bt->telemetry()->temp && !link.bt->telemetry()->models);
     }
 
-    void chatReplies()
+    // The manager hands each channel's notifications to it and its results to the callbacks the
+    // shell installed; with none installed they are dropped.
+    void repliesAndClipsReachTheInstalledCallbacks()
     {
         InboundFixture link;
-        for (const QByteArray& value : {QByteArray(R"({"r":"Hello"})"), QByteArray(R"({"r":""})"), QByteArray(R"({"r":5})"),
-                                        QByteArray(R"({"reply":"x"})"), QByteArray(R"(["r"])"), QByteArray("{\"r\":\"Hi\"")})
-            link.notify(ZUVE_CHAT_UUID, value);
-        QCOMPARE(link.replies, QStringList{QStringLiteral("Hello")});
-        link.bt->onZuveReply = nullptr; // nobody listening: dropped
-        link.notify(ZUVE_CHAT_UUID, R"({"r":"again"})");
-        QCOMPARE(link.replies.size(), 1);
-    }
-
-    void audioClips_data()
-    {
-        QTest::addColumn<QList<QByteArray>>("frames");
-        QTest::addColumn<QList<QByteArray>>("clips");
-        QTest::newRow("start, three data frames, end")
-            << QList<QByteArray>{control(R"({"start":1})"), data("ab"), data("cd"), data("e"), control(R"({"end":1})")}
-            << QList<QByteArray>{"abcde"};
-        QTest::newRow("end with no data") << QList<QByteArray>{control(R"({"start":1})"), control(R"({"end":true})")}
-                                          << QList<QByteArray>{};
-        QTest::newRow("two ends in a row")
-            << QList<QByteArray>{data("x"), control(R"({"end":1})"), control(R"({"end":1})")} << QList<QByteArray>{"x"};
-        QTest::newRow("type byte only adds nothing")
-            << QList<QByteArray>{control("{}"), QByteArray(1, '\x07'), data("z"), control(R"({"end":null})")}
-            << QList<QByteArray>{"z"};
-        QTest::newRow("a start drops a clip left open")
-            << QList<QByteArray>{data("old"), control(R"({"n":3})"), data("new"), control(R"({"end":1})")} << QList<QByteArray>{"new"};
-        QTest::newRow("malformed control frames change nothing")
-            << QList<QByteArray>{data("keep"), control("{\"end\""), control("[1]"), QByteArray(), control(R"({"end":1})")}
-            << QList<QByteArray>{"keep"};
-    }
-    void audioClips()
-    {
-        QFETCH(QList<QByteArray>, frames);
-        InboundFixture link;
-        for (const QByteArray& frame : frames)
+        link.notify(ZUVE_CHAT_UUID, R"({"r":"Hello"})");
+        for (const QByteArray& frame : {control(R"({"start":1})"), data("ab"), control(R"({"end":1})")})
             link.notify(ZUVE_AUDIO_UUID, frame);
-        QTEST(link.clips, "clips");
-    }
-
-    void backupProgress_data()
-    {
-        QTest::addColumn<QList<QByteArray>>("frames");
-        QTest::addColumn<QList<double>>("progress"); // after each frame
-        QTest::addColumn<QString>("status");
-        QTest::newRow("announced 1000, then 400 and 700 bytes")
-            << QList<QByteArray>{control(R"({"n":1000})"), data(QByteArray(400, 'a')), data(QByteArray(700, 'b'))}
-            << QList<double>{0, 0.4, 1.0} << "backing";
-        QTest::newRow("data before any start frame")
-            << QList<QByteArray>{data(QByteArray(10, 'a')), data(QByteArray(10, 'a'))} << QList<double>{0, 0} << "";
-        QTest::newRow("neither n nor end") << QList<QByteArray>{control(R"({"size":5})"), control("oops")} << QList<double>{0, 0} << "";
-        QTest::newRow("n as a string, with end")
-            << QList<QByteArray>{control(R"({"n":"12","end":1})")} << QList<double>{1.0} << "done";
-        QTest::newRow("n as a fraction is no size")
-            << QList<QByteArray>{control(R"({"n":10.5})"), data("abc")} << QList<double>{0, 0} << "";
-        QTest::newRow("start then end, no data")
-            << QList<QByteArray>{control(R"({"n":0})"), control(R"({"end":1})")} << QList<double>{0, 1.0} << "done";
-    }
-    void backupProgress()
-    {
-        QFETCH(QList<QByteArray>, frames);
-        QFETCH(QList<double>, progress);
-        InboundFixture link;
-        QList<double> seen;
-        for (const QByteArray& frame : frames) {
-            link.notify(ZUVE_BACKUP_UUID, frame);
-            seen << link.bt->backupProgress();
-        }
-        QCOMPARE(seen, progress);
-        QTEST(link.bt->backupStatus(), "status");
-    }
-
-    void backupsAreSavedAsReceivedAndNeverOverwritten()
-    {
-        InboundFixture link;
-        const qint64 second = link.clock.now().toSecsSinceEpoch();
-        QStringList saved;
-        for (const QByteArray& archive : {QByteArray("first"), QByteArray(), QByteArray("third")}) {
-            link.notify(ZUVE_BACKUP_UUID, control(R"({"n":5})"));
-            if (!archive.isEmpty())
-                link.notify(ZUVE_BACKUP_UUID, data(archive));
-            link.notify(ZUVE_BACKUP_UUID, control(R"({"end":1})"));
-            QCOMPARE(link.bt->backupStatus(), QStringLiteral("done"));
-            saved << link.bt->lastBackupURL()->toLocalFile();
-            QFile file(saved.last());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), archive);
-        }
-        const QString stem = link.backupFolder() + QStringLiteral("/puck-config-%1").arg(second);
-        QCOMPARE(saved, (QStringList{stem + ".tar.gz", stem + "-2.tar.gz", stem + "-3.tar.gz"}));
-        QCOMPARE(QDir(link.backupFolder()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary left over
+        QCOMPARE(link.replies, QStringList{QStringLiteral("Hello")});
+        QCOMPARE(link.clips, QList<QByteArray>{"ab"});
+        link.bt->onZuveReply = nullptr;
+        link.bt->onZuveVoice = nullptr;
+        link.notify(ZUVE_CHAT_UUID, R"({"r":"again"})");
+        for (const QByteArray& frame : {data("cd"), control(R"({"end":1})")})
+            link.notify(ZUVE_AUDIO_UUID, frame);
+        QCOMPARE(link.replies.size(), 1);
+        QCOMPARE(link.clips.size(), 1);
     }
 
     void backupThatCannotBeSavedIsNotReportedDone()

@@ -2,6 +2,7 @@
 #include "LinkFixture.h"
 
 #include "link/LinkRecords.h"
+#include "link/LogEscaping.h"
 
 #include <QtTest>
 
@@ -114,6 +115,33 @@ private slots:
         link.clock.advance(1);
         QVERIFY(!link.bt->lastSeenText());
         QVERIFY(!link.bt->isRecentlyConnected());
+    }
+
+    void peerTextIsEscapedForTheLog_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("plain text as it came") << "Zuve Puck Den" << "Zuve Puck Den";
+        QTest::newRow("our own punctuation") << "Connecting to Den… → — ½" << "Connecting to Den… → — ½";
+        QTest::newRow("line feed") << "a\n[BT] forged" << "a\\n[BT] forged";
+        QTest::newRow("carriage return") << "a\rb" << "a\\rb";
+        QTest::newRow("tab") << "a\tb" << "a\\tb";
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "a\\x00b";
+        QTest::newRow("escape sequence") << "\x1b[2J" << "\\x1b[2J";
+        QTest::newRow("delete") << "a\x7f" << "a\\x7f";
+        QTest::newRow("C1 next line") << QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") << "a\\x85b";
+        QTest::newRow("line separator") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << "a\\u{2028}b";
+        QTest::newRow("paragraph separator") << QString(QChar(0x2029)) << "\\u{2029}";
+        QTest::newRow("right-to-left override") << QStringLiteral("evil") + QChar(0x202E) + QStringLiteral("txt") << "evil\\u{202E}txt";
+        QTest::newRow("isolates") << QString(QChar(0x2066)) + QChar(0x2069) << "\\u{2066}\\u{2069}";
+        QTest::newRow("a backslash stays") << "C:\\n" << "C:\\n";
+        QTest::newRow("emoji with a joiner stays") << QStringLiteral("👩\u200D💻") << QStringLiteral("👩\u200D💻");
+        QTest::newRow("empty") << "" << "";
+    }
+    void peerTextIsEscapedForTheLog()
+    {
+        QFETCH(QString, text);
+        QTEST(escapeForLog(text), "logged");
     }
 
     void selectedDeviceNameNeedsThePuckInTheList()

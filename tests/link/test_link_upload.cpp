@@ -5,6 +5,8 @@
 
 #include "link/GattIds.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace zd;
@@ -379,6 +381,216 @@ private slots:
         link.bt.reset();
         link.clock.advance(15); // whatever was scheduled finds nothing to act on
         QCOMPARE(link.puck().receivedFiles().value(0).accepted, stage == QLatin1String("closing"));
+    }
+
+    // A chunk's write report and the link's end reaching the link back to back: the upload must see
+    // that its link is gone before it writes the next chunk to it, where nothing would answer.
+    void writeReportAndLinkEndBackToBack()
+    {
+        UploadFixture link;
+        link.puck().faults.dropLinkAfterChunks = 2;
+        link.puck().faults.dropRightBehindWriteReport = true;
+        link.bt->enqueue({link.file(QStringLiteral("one.bin"), pattern(900, 'o')), link.file(QStringLiteral("two.bin"), "t")});
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), (QStringList{"failed: Stream: Disconnected", "failed: No connection"}));
+        QCOMPARE(link.bt->queue()[0].sentBytes, 360);
+        qsizetype chunksWritten = 0;
+        for (const auto& write : link.central->writes())
+            chunksWritten += write.characteristic == ZUVE_DATA_UUID;
+        QCOMPARE(chunksWritten, 2);
+
+        // Nothing is left waiting: the next tap uploads.
+        link.puck().faults = {};
+        link.bt->enqueue({link.file(QStringLiteral("three.bin"), "3")});
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses().last(), QStringLiteral("done"));
+    }
+
+    void linkDropsWhileAControlMessageWaits_data()
+    {
+        QTest::addColumn<int>("waitingStatus");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::newRow("BEGIN") << int(Status::Kind::Sending) << QStringList{"failed: BEGIN: Disconnected", "failed: No connection"};
+        QTest::newRow("END") << int(Status::Kind::Finalizing) << QStringList{"failed: END: Disconnected", "failed: No connection"};
+    }
+    // The answer will not come over a link that is gone: the message fails at once, not after its
+    // time-out, and the files after it find no connection.
+    void linkDropsWhileAControlMessageWaits()
+    {
+        QFETCH(int, waitingStatus);
+        UploadFixture link;
+        link.bt->enqueue({link.file(QStringLiteral("a"), pattern(500, 'a')), link.file(QStringLiteral("b"), "b")});
+        bool answerDropped = false;
+        QObject::connect(link.bt.get(), &BluetoothManager::queueChanged, [&] {
+            if (!answerDropped && link.bt->queue().value(0).status.kind() == Status::Kind(waitingStatus)) {
+                answerDropped = true;
+                link.puck().faults.acksToDrop = 1;
+            }
+        });
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return answerDropped; }));
+        link.clock.advance(1);
+        QCOMPARE(int(link.bt->queue()[0].status.kind()), waitingStatus);
+        link.world.dropLink(link.device->id, QStringLiteral("Connection timed out"));
+        link.clock.advance(0.2); // the pause after a failed "END" included
+        QTEST(link.statuses(), "statuses");
+        link.clock.advance(0.5);
+        QVERIFY(!link.bt->isSending());
+        QVERIFY(link.bt->state().is(LinkState::Kind::Idle));
+    }
+
+    void acknowledgementTimeOuts_data()
+    {
+        QTest::addColumn<int>("waitingStatus");
+        QTest::addColumn<double>("timeout");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("BEGIN waits 4 s") << int(Status::Kind::Sending) << 4.0 << "failed: BEGIN: ACK timeout";
+        QTest::newRow("END waits 8 s") << int(Status::Kind::Finalizing) << 8.0 << "failed: END: ACK timeout";
+    }
+    void acknowledgementTimeOuts()
+    {
+        QFETCH(int, waitingStatus);
+        QFETCH(double, timeout);
+        UploadFixture link;
+        link.bt->enqueue({link.file(QStringLiteral("a"), pattern(300, 'a'))});
+        std::optional<QDateTime> writtenAt;
+        QObject::connect(link.bt.get(), &BluetoothManager::queueChanged, [&] {
+            if (!writtenAt && link.bt->queue().value(0).status.kind() == Status::Kind(waitingStatus)) {
+                writtenAt = link.clock.now(); // the message goes out in this same step
+                link.puck().faults.acksToDrop = 1;
+            }
+        });
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return writtenAt.has_value(); }));
+        link.clock.advance(timeout - link.clock.secondsSince(*writtenAt) - 0.05);
+        QCOMPARE(int(link.bt->queue()[0].status.kind()), waitingStatus);
+        link.clock.advance(0.1);
+        QTEST(link.statuses().value(0), "failure");
+    }
+
+    // Done and failed files stay as they are: a later upload sends only what is still to be sent.
+    void finishedFilesAreNotSentAgain()
+    {
+        UploadFixture link;
+        link.puck().faults.rejectBegin = QStringLiteral("no room");
+        link.bt->enqueue({link.file(QStringLiteral("refused.bin"), "r")});
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        link.puck().faults = {};
+        link.bt->enqueue({link.file(QStringLiteral("sent.bin"), "s")});
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        link.bt->enqueue({link.file(QStringLiteral("new.bin"), "n")});
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), (QStringList{"failed: BEGIN: no room", "done", "done"}));
+        QStringList begun;
+        for (const QByteArray& write : link.puck().controlWrites()) {
+            const QJsonObject message = QJsonDocument::fromJson(write).object();
+            if (message.value(QLatin1String("cmd")) == QLatin1String("BEGIN"))
+                begun << message.value(QLatin1String("name")).toString();
+        }
+        QCOMPARE(begun, (QStringList{"refused.bin", "sent.bin", "new.bin"}));
+    }
+
+    void connectTimeOutLeavesFinishedFilesAlone()
+    {
+        UploadFixture link;
+        link.bt->enqueue({link.file(QStringLiteral("sent.bin"), "s")});
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        link.puck().faults.ignoreConnection = true;
+        link.bt->enqueue({link.file(QStringLiteral("late.bin"), "l")});
+        link.bt->uploadToSelected();
+        link.clock.advance(12.5);
+        QCOMPARE(link.statuses(), (QStringList{"done", "failed: Connect timed out"}));
+        QCOMPARE(link.bt->queue()[0].sentBytes, 1);
+        QVERIFY(link.finished());
+    }
+
+    // A tap while the link goes down after an upload: the link reads "disconnecting" at once, and
+    // the new upload connects again once the old link has ended.
+    void uploadAgainWhileDisconnectingAfterUpload()
+    {
+        UploadFixture link;
+        link.bt->enqueue({link.file(QStringLiteral("first.bin"), pattern(200, 'f'))});
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return link.bt->lastEvent() == QLatin1String("Disconnecting after upload"); }, 60, 0.001));
+        QVERIFY(!link.bt->isSending());
+        QVERIFY(link.device->connected); // the end of the link is not reported yet
+        QVERIFY(link.bt->state().is(LinkState::Kind::Disconnecting));
+
+        link.bt->enqueue({link.file(QStringLiteral("second.bin"), pattern(200, 's'))});
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), (QStringList{"done", "done"}));
+        QCOMPARE(link.puck().receivedFiles().size(), 2);
+        QCOMPARE(out.lines().filter(QStringLiteral("Link ready (connected + characteristics)")).size(), 2);
+        QVERIFY(link.bt->state().is(LinkState::Kind::Idle));
+    }
+
+    // Picking the row of the puck that is connected, then uploading, connects to it again: the
+    // stack answers at once that it is connected already.
+    void uploadAfterPickingTheConnectedPucksRow()
+    {
+        UploadFixture link;
+        link.bt->connectSelected();
+        QVERIFY(link.advanceUntil([&] { return link.bt->state().is(LinkState::Kind::Connected); }));
+        link.bt->select(link.bt->devices().first());
+        QVERIFY(link.bt->state().is(LinkState::Kind::Selected));
+        link.bt->enqueue({link.file(QStringLiteral("a"), pattern(400, 'a'))});
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), QStringList{"done"});
+        QVERIFY(out.lines().contains(QStringLiteral("[BT] Calling central.connect on Zuve Puck A")));
+        QVERIFY(out.lines().contains(QStringLiteral("[BT] Link ready (connected + characteristics)")));
+    }
+
+    // Connected to one puck, the user picks another and uploads: the first is let go at once, its
+    // end does not touch the new link, and the files go to the puck picked.
+    void uploadToAnotherPuckLetsThePreviousOneGo()
+    {
+        UploadFixture link;
+        sim::SimDevice& other = link.world.addPuck(QStringLiteral("Zuve Puck B"), -60);
+        link.clock.advance(1);
+        link.bt->connectSelected();
+        QVERIFY(link.advanceUntil([&] { return link.bt->state().is(LinkState::Kind::Connected); }));
+        const ZuveDevice b = *std::find_if(link.bt->devices().cbegin(), link.bt->devices().cend(),
+                                           [&](const ZuveDevice& d) { return d.id == other.id; });
+        link.bt->select(b);
+        link.bt->enqueue({link.file(QStringLiteral("a"), pattern(700, 'a'))});
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return !link.device->connected; }, 1));
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), QStringList{"done"});
+        QCOMPARE(other.puck->receivedFiles().size(), 1);
+        QVERIFY(link.puck().receivedFiles().isEmpty());
+        QVERIFY(out.lines().contains(QStringLiteral("[BT] Ignored disconnection from %1 (not the current puck)")
+                                         .arg(uuidText(link.device->id).left(8))));
+    }
+
+    // No scan starts while an upload runs: it would empty the list and show "Scanning…" while
+    // bytes go out.
+    void scanRefusedWhileUploading()
+    {
+        UploadFixture link;
+        link.bt->enqueue({link.file(QStringLiteral("a"), pattern(2000, 'a'))});
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return link.bt->queue()[0].sentBytes > 0; }));
+        const std::optional<QUuid> selected = link.bt->selectedID();
+        StdoutCapture out;
+        link.bt->startScan();
+        QCOMPARE(out.lines(), QStringList{QStringLiteral("[BT] Upload in progress — not scanning")});
+        QVERIFY(link.bt->state().is(LinkState::Kind::Connected));
+        QCOMPARE(link.bt->selectedID(), selected);
+        QCOMPARE(link.bt->devices().size(), 1);
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), QStringList{"done"});
     }
 
     // A stopped upload that is still unwinding when a new one starts must not take the new one's

@@ -1,8 +1,20 @@
 #pragma once
 
+#include "link/BackupSpool.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Leaves the private documents folder without backups (and without anything in the way of the
+// backup folder), for each test to start from.
+inline void removeBackupFolder()
+{
+    QDir(zd::backupFolderPath()).removeRecursively();
+    QFile::remove(zd::backupFolderPath());
+}
 
 // A test program whose HOME (and so its documents folder, where backups go) is a temporary folder
 // of its own, set before Qt first looks at it.

@@ -55,6 +55,7 @@ private slots:
     void showingTheScreenStartsAScanEveryTime();
     void puckListFollowsTheScan();
     void dropQueueUploadWithTheShortcut();
+    void comingBackDuringAnUploadKeepsItsPuck();
     void refusedBeginShowsOnItsChip();
     void finishedQueueDisablesUploadAndClearEmptiesIt();
     void chipsOfSendingFilesCannotBeRemoved();
@@ -78,7 +79,8 @@ void TransferViewTest::showingTheScreenStartsAScanEveryTime()
     ui.openTransfer();
     QVERIFY(ui.view());
     QVERIFY(ui.bt->state().is(Kind::Scanning));
-    QVERIFY(ui.bt->devices().isEmpty());
+    QCOMPARE(ui.bt->devices().size(), 1); // the connected puck stays listed
+    QCOMPARE(ui.bt->devices().first().id, ui.pearl->id);
     ui.press(QStringLiteral("Updates"));
     ui.bt->stopScan();
     ui.openTransfer();
@@ -119,7 +121,8 @@ void TransferViewTest::puckListFollowsTheScan()
     QCOMPARE(ui.view()->statusLine()->summary()->text(), ui.bt->state().summary());
 
     QVERIFY(ui.press(QStringLiteral("Rescan")));
-    QVERIFY(list->rows().isEmpty());
+    QCOMPARE(list->rows().size(), 1); // the connected puck, still chosen
+    QVERIFY(list->rows()[0]->selected());
     QVERIFY(list->scanningGroup()->isVisible());
     QCOMPARE(ui.view()->statusLine()->dot()->colour(), ZuveTheme::warnAmber());
     QVERIFY(ui.view()->statusLine()->dot()->pulses());
@@ -139,9 +142,9 @@ void TransferViewTest::dropQueueUploadWithTheShortcut()
     QCOMPARE(view.dropBox()->grid()->chips()[1]->findChildren<QLabel*>().at(2)->text(), QStringLiteral("0 B"));
     QCOMPARE(view.dropBox()->grid()->chips()[1]->progressBar()->value(), 0.0);
 
-    // Nothing is chosen until the new scan lists a puck.
+    // The puck chosen before keeps its choice, but it has no name to show until the new scan
+    // lists it again; an upload now only says so.
     QCOMPARE(uploadButton(view)->accessibleName(), QStringLiteral("UPLOAD"));
-    QVERIFY(!uploadButton(view)->isEnabled());
     QTest::keyClick(ui.window.get(), Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(!ui.bt->isSending());
 
@@ -169,6 +172,33 @@ void TransferViewTest::dropQueueUploadWithTheShortcut()
     QVERIFY(!view.footer()->progressBar()->isVisible());
     QVERIFY(!view.footer()->percent()->isVisible());
     QCOMPARE(ui.onyx->puck->receivedFiles().size(), 3);
+    QVERIFY(ui.pearl->puck->receivedFiles().isEmpty());
+}
+
+// Coming back to the screen during an upload leaves the list, the choice and the status line as
+// they were: the upload and the next one go to the puck the user picked.
+void TransferViewTest::comingBackDuringAnUploadKeepsItsPuck()
+{
+    WindowFixture ui;
+    ui.openTransfer();
+    ui.clock.advance(1);
+    QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
+    ui.dropFiles({ui.file(QStringLiteral("big.bin"), 6000)});
+    QVERIFY(ui.press(QStringLiteral("UPLOAD TO ZUVE PUCK ONYX")));
+    QVERIFY(ui.advanceUntil([&] { return ui.bt->queue()[0].sentBytes > 0; }));
+    StdoutCapture out;
+    ui.open(QStringLiteral("Console"));
+    ui.openTransfer();
+    ui.clock.advance(0.5);
+    QVERIFY(out.lines().filter(QStringLiteral("Scanning")).isEmpty());
+    QVERIFY(ui.bt->state().is(Kind::Connected));
+    QCOMPARE(ui.bt->selectedID(), std::optional<QUuid>(ui.onyx->id));
+    PuckList* list = ui.view()->puckList();
+    QCOMPARE(list->rows().size(), 2);
+    QVERIFY(list->rows()[1]->selected() && !list->rows()[0]->selected());
+    QVERIFY(!list->scanningGroup()->isVisible());
+    QVERIFY(ui.advanceUntil([&] { return !ui.bt->isSending(); }, 60, 0.05));
+    QCOMPARE(ui.onyx->puck->receivedFiles().size(), 1);
     QVERIFY(ui.pearl->puck->receivedFiles().isEmpty());
 }
 
@@ -239,8 +269,8 @@ void TransferViewTest::selectedPuckMissingFromAFreshScan()
     QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
     ui.dropFiles({ui.file(QStringLiteral("f.bin"), 10)});
     QVERIFY(ui.press(QStringLiteral("Rescan")));
-    // The rescan emptied the list; the screen still holds the puck picked before it.
-    ui.bt->setSelectedID(ui.onyx->id);
+    // The rescan emptied the list; the link still holds the puck picked before it.
+    QCOMPARE(ui.bt->selectedID(), std::optional<QUuid>(ui.onyx->id));
     TransferView& view = *ui.view();
     QCOMPARE(uploadButton(view)->accessibleName(), QStringLiteral("UPLOAD"));
     QVERIFY(uploadButton(view)->isEnabled());

@@ -1,0 +1,76 @@
+#include "BackupChannel.h"
+
+#include "PuckFrames.h"
+#include "PuckJson.h"
+
+#include "core/Clock.h"
+
+namespace zd {
+
+namespace {
+const QString BACKING = QStringLiteral("backing");
+}
+
+BackupChannel::BackupChannel(Clock& clock, std::function<bool(const QByteArray&)> send, QObject* parent)
+    : QObject(parent), m_clock(clock), m_send(std::move(send))
+{
+}
+
+void BackupChannel::set(double progress, const QString& status)
+{
+    m_progress = progress;
+    emit progressChanged();
+    m_status = status;
+    emit statusChanged();
+}
+
+void BackupChannel::request()
+{
+    const std::optional<QByteArray> request = encodePuckMessage({{QStringLiteral("backup"), 1}});
+    if (request && m_send(*request))
+        set(0, BACKING);
+}
+
+void BackupChannel::handleBackup(const QByteArray& value)
+{
+    const std::optional<PuckFrame> frame = splitPuckFrame(value);
+    if (!frame)
+        return;
+    if (!frame->control) {
+        m_received.append(frame->payload.data(), frame->payload.size());
+        if (m_expected >= 1) {
+            m_progress = std::min(1.0, double(m_received.size()) / double(m_expected));
+            emit progressChanged();
+        }
+        return;
+    }
+    if (!frame->object)
+        return;
+    if (const std::optional<qint64> announced = exactInteger(frame->object->value(QLatin1String("n")))) {
+        m_received.clear();
+        m_expected = *announced;
+        set(0, BACKING);
+        return;
+    }
+    if (!frame->object->contains(QLatin1String("end")))
+        return;
+    const auto saved = m_received.save(backupFolderPath(), m_clock.now().toSecsSinceEpoch());
+    if (const auto* failure = std::get_if<BackupSaveError>(&saved)) {
+        emit saveFailed(failure->reason);
+        set(m_progress, QStringLiteral("failed"));
+        return;
+    }
+    m_lastBackupURL = QUrl::fromLocalFile(std::get<QString>(saved));
+    emit lastBackupURLChanged();
+    set(1.0, QStringLiteral("done"));
+}
+
+void BackupChannel::linkEnded()
+{
+    if (m_status != BACKING)
+        return;
+    m_received.clear();
+    set(m_progress, QStringLiteral("failed"));
+}
+
+} // namespace zd
