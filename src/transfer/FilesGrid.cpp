@@ -37,20 +37,25 @@ FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent
     content->setAutoFillBackground(false);
 }
 
-void FilesGrid::setQueue(const QList<QueuedFile>& queue)
+void FilesGrid::setFiles(const QList<QueuedFile>& queue, const QList<HashingFile>& hashing)
 {
-    bool sameFiles = queue.size() == m_chips.size();
-    for (qsizetype i = 0; sameFiles && i < queue.size(); ++i)
-        sameFiles = m_chips[i]->file().id == queue[i].id;
+    QStringList ids;
+    for (const QueuedFile& file : queue)
+        ids.append(file.id);
+    for (const HashingFile& file : hashing)
+        ids.append(file.id);
+    bool sameFiles = ids.size() == m_chips.size();
+    for (qsizetype i = 0; sameFiles && i < ids.size(); ++i)
+        sameFiles = m_chips[i]->fileId() == ids[i];
     if (!sameFiles) {
         QHash<QString, FileChip*> old;
         for (FileChip* chip : std::as_const(m_chips))
-            old.insert(chip->file().id, chip);
+            old.insert(chip->fileId(), chip);
         QList<FileChip*> chips;
-        for (const QueuedFile& file : queue) {
-            FileChip* chip = old.take(file.id);
+        for (const QString& id : std::as_const(ids)) {
+            FileChip* chip = old.take(id);
             if (!chip)
-                chip = new FileChip(file, [this, id = file.id] { m_remove(id); }, widget());
+                chip = new FileChip(id, [this, id] { m_remove(id); }, widget());
             chips.append(chip);
         }
         // Deleted later: the chip whose remove button set this off is still in its click.
@@ -63,6 +68,8 @@ void FilesGrid::setQueue(const QList<QueuedFile>& queue)
     }
     for (qsizetype i = 0; i < queue.size(); ++i)
         m_chips[i]->setFile(queue[i]);
+    for (qsizetype i = 0; i < hashing.size(); ++i)
+        m_chips[queue.size() + i]->setFile(hashing[i]);
 }
 
 void FilesGrid::resizeEvent(QResizeEvent* event)

@@ -49,7 +49,7 @@ void TransferFooter::refresh()
     m_percent->setVisible(sending);
     m_bar->setProgress(m_bt.overallProgress(), ZuveTheme::zuveBlue());
     m_percent->setText(percentText(m_bt.overallProgress()));
-    m_clear->setVisible(!m_bt.queue().isEmpty());
+    m_clear->setVisible(!m_bt.queue().isEmpty() || !m_bt.hashingFiles().isEmpty());
     m_clear->setEnabled(!sending);
     m_upload->setLabel(uploadButtonLabel(m_bt));
     m_upload->setEnabled(canUpload(m_bt));

@@ -46,13 +46,15 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     connect(&bt, &BluetoothManager::stateChanged, m_pucks, &PuckList::refresh);
     connect(&bt, &BluetoothManager::devicesChanged, m_pucks, &PuckList::refresh);
     connect(&bt, &BluetoothManager::selectedIDChanged, m_pucks, &PuckList::refresh);
-    connect(&bt, &BluetoothManager::queueChanged, m_drop, [this] { m_drop->setQueue(m_bt.queue()); });
+    for (auto changed : {&BluetoothManager::queueChanged, &BluetoothManager::hashingFilesChanged})
+        connect(&bt, changed, m_drop, [this] { m_drop->setFiles(m_bt.queue(), m_bt.hashingFiles()); });
     for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::isSendingChanged, &BluetoothManager::lastEventChanged})
         connect(&bt, changed, m_status, &StatusLine::refresh);
     for (auto changed : {&BluetoothManager::devicesChanged, &BluetoothManager::selectedIDChanged, &BluetoothManager::queueChanged,
-                         &BluetoothManager::overallProgressChanged, &BluetoothManager::isSendingChanged})
+                         &BluetoothManager::hashingFilesChanged, &BluetoothManager::overallProgressChanged,
+                         &BluetoothManager::isSendingChanged})
         connect(&bt, changed, m_footer, &TransferFooter::refresh);
-    m_drop->setQueue(bt.queue());
+    m_drop->setFiles(bt.queue(), bt.hashingFiles());
 
     // Ctrl+Return stands for the Mac's Command-Return; like the button it does nothing while the
     // button is disabled.
