@@ -1,11 +1,15 @@
 // Hashing a large dropped file off the main thread: the longest gap between the ticks of a 1 ms
-// timer on the main thread while FileHasher reads the file, its rate, and `openssl dgst -sha256`
-// on the same file in the same run.
+// timer on the main thread while FileHasher reads the file, and while the file is dropped through
+// the link's own enqueue() until it has joined the queue; the hasher's rate, and `openssl dgst
+// -sha256` on the same file in the same run.
 //   bench_hash [--mib N]     (default 2048 MiB, or 512 MiB when the temporary folder has under 10 GB free)
 #include "BenchSupport.h"
 
 #include "core/Clock.h"
+#include "link/BluetoothManager.h"
 #include "link/FileHasher.h"
+#include "sim/SimCentral.h"
+#include "sim/SimWorld.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -75,6 +79,39 @@ HashRun hashThroughHasher(FileHasher& hasher, const QString& path)
     return run;
 }
 
+struct DropRun {
+    double seconds = 0;
+    double longestTickGapMs = 0;
+    double enqueueCallMs = 0;
+    qint64 hashingUpdates = 0;
+    QString sha256;
+};
+
+// A drop as the Transfer screen makes it: enqueue() on the main thread, then the main thread only
+// ticks (and takes the published hashing progress) until the file has joined the queue.
+DropRun dropThroughEnqueue(BluetoothManager& bt, const QString& path)
+{
+    DropRun run;
+    QEventLoop loop;
+    QObject::connect(&bt, &BluetoothManager::hashingFilesChanged, &loop, [&] {
+        ++run.hashingUpdates;
+        if (bt.hashingFiles().isEmpty())
+            loop.quit();
+    });
+    const TickGapMeter meter;
+    QElapsedTimer call;
+    call.start();
+    bt.enqueue({QUrl::fromLocalFile(path)});
+    run.enqueueCallMs = double(call.nsecsElapsed()) / 1e6;
+    loop.exec();
+    run.seconds = meter.seconds();
+    run.longestTickGapMs = meter.longestGapMs();
+    const QueuedFile& joined = bt.queue().last();
+    run.sha256 = joined.status.is(TransferStatus::Kind::Failed) ? joined.status.message() : joined.sha256;
+    bt.clearQueue();
+    return run;
+}
+
 // The same timer with nothing else to do: what the machine's load alone costs the main thread.
 double idleLongestTickGapMs(double seconds)
 {
@@ -137,9 +174,15 @@ int main(int argc, char* argv[])
 
     SystemClock clock;
     FileHasher hasher(clock);
+    // The link on a neighbourhood with no puck in it: only the queue is used.
+    sim::SimWorld world(clock);
+    BluetoothManager bt(world.makeCentral(), clock);
     std::vector<double> ours;
     std::vector<double> tool;
     double longestStallMs = 0;
+    double longestDropStallMs = 0;
+    double longestEnqueueCallMs = 0;
+    double hashingUpdatesPerSecond = 0;
     double progressReportsPerSecond = 0;
     opensslDgst(path); // both contenders read from the page cache
     for (int round = 0; round < ROUNDS; ++round) {
@@ -150,6 +193,15 @@ int main(int argc, char* argv[])
                          qPrintable(reference.sha256));
             return 1;
         }
+        const DropRun drop = dropThroughEnqueue(bt, path);
+        if (drop.sha256 != reference.sha256) {
+            std::fprintf(stderr, "dropped file: %s against openssl's %s\n", qPrintable(drop.sha256),
+                         qPrintable(reference.sha256));
+            return 1;
+        }
+        longestDropStallMs = std::max(longestDropStallMs, drop.longestTickGapMs);
+        longestEnqueueCallMs = std::max(longestEnqueueCallMs, drop.enqueueCallMs);
+        hashingUpdatesPerSecond = std::max(hashingUpdatesPerSecond, double(drop.hashingUpdates) / drop.seconds);
         tool.push_back(reference.seconds);
         ours.push_back(run.seconds);
         longestStallMs = std::max(longestStallMs, run.longestTickGapMs);
@@ -159,6 +211,9 @@ int main(int argc, char* argv[])
     const double idleStallMs = idleLongestTickGapMs(bench::median(ours));
 
     bench::report("hash_gui_stall_max", longestStallMs, "ms");
+    bench::report("enqueue_gui_stall_max", longestDropStallMs, "ms");
+    bench::report("enqueue_call_max", longestEnqueueCallMs, "ms");
+    bench::report("enqueue_hashing_updates", hashingUpdatesPerSecond, "per_s");
     bench::report("idle_gui_stall_max", idleStallMs, "ms");
     bench::report("hash_rate", megabytes / bench::median(ours), "MB/s");
     bench::report("openssl_dgst_rate", megabytes / bench::median(tool), "MB/s");

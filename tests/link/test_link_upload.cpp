@@ -421,6 +421,54 @@ private slots:
         QCOMPARE(link.statuses().last(), QStringLiteral("done"));
     }
 
+    void uploadWaitsForFilesDroppedBeforeTheTap_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("their digests come") << false;
+        QTest::newRow("stopped while waiting") << true;
+    }
+    // Drop, then tap at once: the link comes up while the files are hashed, and the send loop
+    // starts once they have joined the queue. A stop ends the wait; the files then stay pending.
+    void uploadWaitsForFilesDroppedBeforeTheTap()
+    {
+        QFETCH(bool, stop);
+        UploadFixture link;
+        HashHold hold(link.bt->uploads().hasher());
+        const QByteArray first = pattern(300, 'a');
+        link.bt->enqueue({link.file(QStringLiteral("a"), first), link.file(QStringLiteral("b"), "b")});
+        QVERIFY(hold.waitUntilHeld());
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return out.lines().contains(QStringLiteral("[BT] Waiting for digests (2 files)")); }));
+        QVERIFY(link.bt->state().is(LinkState::Kind::Connected));
+        link.clock.advance(20); // longer than any time-out of the flow: the wait has none
+        QVERIFY(link.bt->isSending());
+        QVERIFY(link.bt->queue().isEmpty());
+        QVERIFY(link.puck().receivedFiles().isEmpty());
+        QVERIFY(out.lines().filter(QStringLiteral("Beginning send loop")).isEmpty());
+
+        if (stop) {
+            link.bt->stopSending();
+            QVERIFY(link.finished());
+            hold.release();
+            QVERIFY(link.waitForDigests());
+            QCOMPARE(link.statuses(), (QStringList{"pending", "pending"}));
+            QVERIFY(link.puck().receivedFiles().isEmpty());
+            QVERIFY(out.lines().contains(QStringLiteral("[BT] Disconnecting after upload")));
+            return;
+        }
+        hold.release();
+        QVERIFY(link.waitForDigests());
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), (QStringList{"done", "done"}));
+        const QList<sim::ReceivedFile>& received = link.puck().receivedFiles();
+        QCOMPARE(received.size(), 2);
+        QCOMPARE(received[0].bytes, first);
+        QCOMPARE(received[0].receivedSha256, received[0].announcedSha256);
+        QVERIFY(received[0].accepted && received[1].accepted);
+        QVERIFY(out.lines().contains(QStringLiteral("[BT] Beginning send loop (2 files)")));
+    }
+
     void linkDropsWhileAControlMessageWaits_data()
     {
         QTest::addColumn<int>("waitingStatus");
