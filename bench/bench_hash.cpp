@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 using namespace zd;
 
 namespace {
@@ -54,14 +56,28 @@ private:
     double m_longestGapMs = 0;
 };
 
-struct HashRun {
+// How long the main thread ran and the longest time it could not.
+struct Measured {
     double seconds = 0;
     double longestTickGapMs = 0;
+};
+
+// Runs `start` and then the main thread's `loop`, which does nothing but tick and take what is
+// connected to it, until something quits the loop.
+Measured measureUntilQuit(QEventLoop& loop, const std::function<void()>& start)
+{
+    const TickGapMeter meter;
+    start();
+    loop.exec();
+    return {meter.seconds(), meter.longestGapMs()};
+}
+
+struct HashRun {
+    Measured measured;
     qint64 progressReports = 0;
     QString sha256;
 };
 
-// The main thread does nothing but tick (and take progress reports) while the file is hashed.
 HashRun hashThroughHasher(FileHasher& hasher, const QString& path)
 {
     HashRun run;
@@ -71,24 +87,19 @@ HashRun hashThroughHasher(FileHasher& hasher, const QString& path)
         run.sha256 = result.succeeded() ? result.sha256 : result.failure;
         loop.quit();
     });
-    const TickGapMeter meter;
-    hasher.hash(QStringLiteral("bench"), path);
-    loop.exec();
-    run.seconds = meter.seconds();
-    run.longestTickGapMs = meter.longestGapMs();
+    run.measured = measureUntilQuit(loop, [&] { hasher.hash(QStringLiteral("bench"), path); });
     return run;
 }
 
 struct DropRun {
-    double seconds = 0;
-    double longestTickGapMs = 0;
+    Measured measured;
     double enqueueCallMs = 0;
     qint64 hashingUpdates = 0;
     QString sha256;
 };
 
-// A drop as the Transfer screen makes it: enqueue() on the main thread, then the main thread only
-// ticks (and takes the published hashing progress) until the file has joined the queue.
+// A drop as the Transfer screen makes it: enqueue() on the main thread, which then takes the
+// published hashing progress until the file has joined the queue.
 DropRun dropThroughEnqueue(BluetoothManager& bt, const QString& path)
 {
     DropRun run;
@@ -98,14 +109,12 @@ DropRun dropThroughEnqueue(BluetoothManager& bt, const QString& path)
         if (bt.hashingFiles().isEmpty())
             loop.quit();
     });
-    const TickGapMeter meter;
-    QElapsedTimer call;
-    call.start();
-    bt.enqueue({QUrl::fromLocalFile(path)});
-    run.enqueueCallMs = double(call.nsecsElapsed()) / 1e6;
-    loop.exec();
-    run.seconds = meter.seconds();
-    run.longestTickGapMs = meter.longestGapMs();
+    run.measured = measureUntilQuit(loop, [&] {
+        QElapsedTimer call;
+        call.start();
+        bt.enqueue({QUrl::fromLocalFile(path)});
+        run.enqueueCallMs = double(call.nsecsElapsed()) / 1e6;
+    });
     const QueuedFile& joined = bt.queue().last();
     run.sha256 = joined.status.is(TransferStatus::Kind::Failed) ? joined.status.message() : joined.sha256;
     bt.clearQueue();
@@ -199,13 +208,13 @@ int main(int argc, char* argv[])
                          qPrintable(reference.sha256));
             return 1;
         }
-        longestDropStallMs = std::max(longestDropStallMs, drop.longestTickGapMs);
+        longestDropStallMs = std::max(longestDropStallMs, drop.measured.longestTickGapMs);
         longestEnqueueCallMs = std::max(longestEnqueueCallMs, drop.enqueueCallMs);
-        hashingUpdatesPerSecond = std::max(hashingUpdatesPerSecond, double(drop.hashingUpdates) / drop.seconds);
+        hashingUpdatesPerSecond = std::max(hashingUpdatesPerSecond, double(drop.hashingUpdates) / drop.measured.seconds);
         tool.push_back(reference.seconds);
-        ours.push_back(run.seconds);
-        longestStallMs = std::max(longestStallMs, run.longestTickGapMs);
-        progressReportsPerSecond = std::max(progressReportsPerSecond, double(run.progressReports) / run.seconds);
+        ours.push_back(run.measured.seconds);
+        longestStallMs = std::max(longestStallMs, run.measured.longestTickGapMs);
+        progressReportsPerSecond = std::max(progressReportsPerSecond, double(run.progressReports) / run.measured.seconds);
     }
     QFile::remove(path);
     const double idleStallMs = idleLongestTickGapMs(bench::median(ours));
