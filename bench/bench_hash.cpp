@@ -1,11 +1,15 @@
 // Hashing a large dropped file off the main thread: the longest gap between the ticks of a 1 ms
-// timer on the main thread while FileHasher reads the file, its rate, and `openssl dgst -sha256`
-// on the same file in the same run.
+// timer on the main thread while FileHasher reads the file, and while the file is dropped through
+// the link's own enqueue() until it has joined the queue; the hasher's rate, and `openssl dgst
+// -sha256` on the same file in the same run.
 //   bench_hash [--mib N]     (default 2048 MiB, or 512 MiB when the temporary folder has under 10 GB free)
 #include "BenchSupport.h"
 
 #include "core/Clock.h"
+#include "link/BluetoothManager.h"
 #include "link/FileHasher.h"
+#include "sim/SimCentral.h"
+#include "sim/SimWorld.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +20,8 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 using namespace zd;
 
@@ -50,14 +56,28 @@ private:
     double m_longestGapMs = 0;
 };
 
-struct HashRun {
+// How long the main thread ran and the longest time it could not.
+struct Measured {
     double seconds = 0;
     double longestTickGapMs = 0;
+};
+
+// Runs `start` and then the main thread's `loop`, which does nothing but tick and take what is
+// connected to it, until something quits the loop.
+Measured measureUntilQuit(QEventLoop& loop, const std::function<void()>& start)
+{
+    const TickGapMeter meter;
+    start();
+    loop.exec();
+    return {meter.seconds(), meter.longestGapMs()};
+}
+
+struct HashRun {
+    Measured measured;
     qint64 progressReports = 0;
     QString sha256;
 };
 
-// The main thread does nothing but tick (and take progress reports) while the file is hashed.
 HashRun hashThroughHasher(FileHasher& hasher, const QString& path)
 {
     HashRun run;
@@ -67,11 +87,37 @@ HashRun hashThroughHasher(FileHasher& hasher, const QString& path)
         run.sha256 = result.succeeded() ? result.sha256 : result.failure;
         loop.quit();
     });
-    const TickGapMeter meter;
-    hasher.hash(QStringLiteral("bench"), path);
-    loop.exec();
-    run.seconds = meter.seconds();
-    run.longestTickGapMs = meter.longestGapMs();
+    run.measured = measureUntilQuit(loop, [&] { hasher.hash(QStringLiteral("bench"), path); });
+    return run;
+}
+
+struct DropRun {
+    Measured measured;
+    double enqueueCallMs = 0;
+    qint64 hashingUpdates = 0;
+    QString sha256;
+};
+
+// A drop as the Transfer screen makes it: enqueue() on the main thread, which then takes the
+// published hashing progress until the file has joined the queue.
+DropRun dropThroughEnqueue(BluetoothManager& bt, const QString& path)
+{
+    DropRun run;
+    QEventLoop loop;
+    QObject::connect(&bt, &BluetoothManager::hashingFilesChanged, &loop, [&] {
+        ++run.hashingUpdates;
+        if (bt.hashingFiles().isEmpty())
+            loop.quit();
+    });
+    run.measured = measureUntilQuit(loop, [&] {
+        QElapsedTimer call;
+        call.start();
+        bt.enqueue({QUrl::fromLocalFile(path)});
+        run.enqueueCallMs = double(call.nsecsElapsed()) / 1e6;
+    });
+    const QueuedFile& joined = bt.queue().last();
+    run.sha256 = joined.status.is(TransferStatus::Kind::Failed) ? joined.status.message() : joined.sha256;
+    bt.clearQueue();
     return run;
 }
 
@@ -137,9 +183,15 @@ int main(int argc, char* argv[])
 
     SystemClock clock;
     FileHasher hasher(clock);
+    // The link on a neighbourhood with no puck in it: only the queue is used.
+    sim::SimWorld world(clock);
+    BluetoothManager bt(world.makeCentral(), clock);
     std::vector<double> ours;
     std::vector<double> tool;
     double longestStallMs = 0;
+    double longestDropStallMs = 0;
+    double longestEnqueueCallMs = 0;
+    double hashingUpdatesPerSecond = 0;
     double progressReportsPerSecond = 0;
     opensslDgst(path); // both contenders read from the page cache
     for (int round = 0; round < ROUNDS; ++round) {
@@ -150,15 +202,27 @@ int main(int argc, char* argv[])
                          qPrintable(reference.sha256));
             return 1;
         }
+        const DropRun drop = dropThroughEnqueue(bt, path);
+        if (drop.sha256 != reference.sha256) {
+            std::fprintf(stderr, "dropped file: %s against openssl's %s\n", qPrintable(drop.sha256),
+                         qPrintable(reference.sha256));
+            return 1;
+        }
+        longestDropStallMs = std::max(longestDropStallMs, drop.measured.longestTickGapMs);
+        longestEnqueueCallMs = std::max(longestEnqueueCallMs, drop.enqueueCallMs);
+        hashingUpdatesPerSecond = std::max(hashingUpdatesPerSecond, double(drop.hashingUpdates) / drop.measured.seconds);
         tool.push_back(reference.seconds);
-        ours.push_back(run.seconds);
-        longestStallMs = std::max(longestStallMs, run.longestTickGapMs);
-        progressReportsPerSecond = std::max(progressReportsPerSecond, double(run.progressReports) / run.seconds);
+        ours.push_back(run.measured.seconds);
+        longestStallMs = std::max(longestStallMs, run.measured.longestTickGapMs);
+        progressReportsPerSecond = std::max(progressReportsPerSecond, double(run.progressReports) / run.measured.seconds);
     }
     QFile::remove(path);
     const double idleStallMs = idleLongestTickGapMs(bench::median(ours));
 
     bench::report("hash_gui_stall_max", longestStallMs, "ms");
+    bench::report("enqueue_gui_stall_max", longestDropStallMs, "ms");
+    bench::report("enqueue_call_max", longestEnqueueCallMs, "ms");
+    bench::report("enqueue_hashing_updates", hashingUpdatesPerSecond, "per_s");
     bench::report("idle_gui_stall_max", idleStallMs, "ms");
     bench::report("hash_rate", megabytes / bench::median(ours), "MB/s");
     bench::report("openssl_dgst_rate", megabytes / bench::median(tool), "MB/s");

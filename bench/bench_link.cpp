@@ -12,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +27,18 @@ struct UploadRun {
     qint64 chunks = 0;
     bool accepted = false;
 };
+
+// Until every dropped file has joined the queue: the digests come from the hasher's thread.
+void waitForDigests(BluetoothManager& bt)
+{
+    QEventLoop loop;
+    QObject::connect(&bt, &BluetoothManager::hashingFilesChanged, &loop, [&] {
+        if (bt.hashingFiles().isEmpty())
+            loop.quit();
+    });
+    if (!bt.hashingFiles().isEmpty())
+        loop.exec();
+}
 
 UploadRun uploadOnce(const QString& path, long* peakOverIdleKiB)
 {
@@ -42,6 +55,7 @@ UploadRun uploadOnce(const QString& path, long* peakOverIdleKiB)
     bt->connectSelected();
     clock.advance(1);
     bt->enqueue({QUrl::fromLocalFile(path)});
+    waitForDigests(*bt);
 
     const long idleKiB = bench::statusKiB("VmRSS:");
     bench::resetPeakMemory();

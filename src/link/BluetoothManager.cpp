@@ -12,10 +12,12 @@ BluetoothManager::BluetoothManager(std::unique_ptr<Central> central, Clock& cloc
     : QObject(parent),
       m_clock(clock),
       m_central(std::move(central)),
+      m_uploads(clock),
       m_replies([this](const QByteArray& question) { writeToCurrent(m_chatChar, question); }),
       m_backup(clock, [this](const QByteArray& request) { return writeToCurrent(m_backupChar, request); })
 {
     connect(&m_uploads, &UploadQueue::queueChanged, this, &BluetoothManager::queueChanged);
+    connect(&m_uploads, &UploadQueue::hashingFilesChanged, this, &BluetoothManager::hashingFilesChanged);
     connect(&m_uploads, &UploadQueue::overallProgressChanged, this, &BluetoothManager::overallProgressChanged);
     connect(&m_uploads, &UploadQueue::isSendingChanged, this, &BluetoothManager::isSendingChanged);
     connect(&m_replies, &ReplyChannel::replied, this, [this](const QString& text) {

@@ -37,6 +37,7 @@ class BluetoothManager : public QObject, public CentralDelegate {
     Q_PROPERTY(QList<zd::ZuveDevice> devices READ devices NOTIFY devicesChanged)
     Q_PROPERTY(std::optional<QUuid> selectedID READ selectedID WRITE setSelectedID NOTIFY selectedIDChanged)
     Q_PROPERTY(QList<zd::QueuedFile> queue READ queue NOTIFY queueChanged)
+    Q_PROPERTY(QList<zd::HashingFile> hashingFiles READ hashingFiles NOTIFY hashingFilesChanged)
     Q_PROPERTY(double overallProgress READ overallProgress NOTIFY overallProgressChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
     Q_PROPERTY(QString lastEvent READ lastEvent NOTIFY lastEventChanged)
@@ -62,6 +63,8 @@ public:
     const std::optional<QUuid>& selectedID() const { return m_selectedID; }
     void setSelectedID(std::optional<QUuid> id);
     const QList<QueuedFile>& queue() const { return m_uploads.files(); }
+    // Dropped files still being hashed, in drop order; each joins `queue` with its digest.
+    const QList<HashingFile>& hashingFiles() const { return m_uploads.hashingFiles(); }
     double overallProgress() const { return m_uploads.overallProgress(); }
     bool isSending() const { return m_uploads.isSending(); }
     const QString& lastEvent() const { return m_lastEvent; }
@@ -84,6 +87,7 @@ public:
     ReplyChannel& replies() { return m_replies; }
     BackupChannel& backup() { return m_backup; }
     const UploadQueue& uploads() const { return m_uploads; }
+    UploadQueue& uploads() { return m_uploads; }
 
     // Installed by the application shell; called on the main thread with each reply text and
     // each completed reply clip.
@@ -111,14 +115,15 @@ public:
     // too. The link itself always writes with response, so nothing in it waits here today.
     Waiter<Done> waitUntilReadyToSendWithoutResponse();
 
-    // Uploads. enqueue() takes each local regular file with its size and SHA-256 digest;
-    // uploadToSelected() sends every file still to be sent to the selected puck, connecting first
-    // when needed, and disconnects when the queue is worked through.
+    // Uploads. enqueue() starts hashing each local regular file on a worker thread and returns at
+    // once; the file joins `queue` with its size and SHA-256 digest. uploadToSelected() sends every
+    // file still to be sent to the selected puck, connecting first when needed and waiting for the
+    // files dropped before the tap to be hashed, and disconnects when the queue is worked through.
     void enqueue(const QList<QUrl>& urls);
     void recomputeOverallProgress();
-    // Removes every file that is not being sent right now.
+    // Removes every file that is not being sent right now, and stops every hashing.
     void clearQueue();
-    // Removes one file unless it is being sent right now; tells whether it did.
+    // Removes one file unless it is being sent right now, stopping its hashing; tells whether it did.
     bool removeFromQueue(const QString& id);
     void uploadToSelected();
 
@@ -167,6 +172,7 @@ signals:
     void devicesChanged();
     void selectedIDChanged();
     void queueChanged();
+    void hashingFilesChanged();
     void overallProgressChanged();
     void isSendingChanged();
     void lastEventChanged();
@@ -178,8 +184,10 @@ signals:
     void lastConnectedAtChanged();
 
 private:
-    QCoro::Task<> runUploadTask(ZuveDevice device, StopSource stop);
-    QCoro::Task<> runUploadFlow(ZuveDevice device, StopSource stop);
+    QCoro::Task<> runUploadTask(ZuveDevice device, StopSource stop, QStringList hashingAtTap);
+    QCoro::Task<> runUploadFlow(ZuveDevice device, StopSource stop, QStringList hashingAtTap);
+    // Until none of `ids` is being hashed any more, or a stop.
+    QCoro::Task<> waitForDigests(QStringList ids, StopSource stop);
     QCoro::Task<> runSendLoop(quint64 link, StopSource stop);
     QCoro::Task<LinkResult> streamFile(QString id, quint64 link, PeripheralId peripheral, GattCharacteristic dataChar,
                                        StopSource stop);

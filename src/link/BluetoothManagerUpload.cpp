@@ -65,10 +65,11 @@ void BluetoothManager::uploadToSelected()
     }
     const ZuveDevice device = *selected;
     log(QStringLiteral("Starting upload flow → %1 (%2)").arg(device.name, shortId(device.id)));
-    runUploadTask(device, m_uploads.startUpload());
+    // Files dropped before the tap are sent by this upload even if their digests come later.
+    runUploadTask(device, m_uploads.startUpload(), m_uploads.hashingIds());
 }
 
-QCoro::Task<> BluetoothManager::runUploadTask(ZuveDevice device, StopSource stop)
+QCoro::Task<> BluetoothManager::runUploadTask(ZuveDevice device, StopSource stop, QStringList hashingAtTap)
 {
     // The task starts in a step of its own, after the tap that started it has been handled.
     const std::weak_ptr<bool> alive = m_alive;
@@ -78,7 +79,7 @@ QCoro::Task<> BluetoothManager::runUploadTask(ZuveDevice device, StopSource stop
     if (alive.expired())
         co_return;
 
-    auto flow = runUploadFlow(device, stop);
+    auto flow = runUploadFlow(device, stop, hashingAtTap);
     co_await flow;
     if (alive.expired())
         co_return;
@@ -90,7 +91,24 @@ bool BluetoothManager::linkReady() const
     return m_state.is(LinkState::Kind::Connected) && m_ctrlChar && m_dataChar;
 }
 
-QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop)
+QCoro::Task<> BluetoothManager::waitForDigests(QStringList ids, StopSource stop)
+{
+    const qsizetype hashing = m_uploads.countHashing(ids);
+    if (hashing == 0)
+        co_return;
+    log(QStringLiteral("Waiting for digests (%1 files)").arg(hashing));
+    Waiter<Done> hashed;
+    const QMetaObject::Connection watch =
+        connect(&m_uploads, &UploadQueue::hashingFilesChanged, this, [this, ids, hashed]() mutable {
+            if (m_uploads.countHashing(ids) == 0)
+                hashed.resume({});
+        });
+    stop.onStop([hashed]() mutable { hashed.resume({}); });
+    co_await hashed;
+    QObject::disconnect(watch);
+}
+
+QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop, QStringList hashingAtTap)
 {
     const std::weak_ptr<bool> alive = m_alive;
     if (!m_state.is(LinkState::Kind::Connected)) {
@@ -134,6 +152,12 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
         }
     }
 
+    // Hashing goes on while the link comes up; the loop starts once every file dropped before the
+    // tap is in the queue. A stop ends the wait, and the loop then ends before its first file.
+    auto digests = waitForDigests(hashingAtTap, stop);
+    co_await digests;
+    if (alive.expired())
+        co_return;
     // The flow keeps to the link it starts sending on: it never carries on over another one.
     const quint64 link = m_linkEpoch;
     log(QStringLiteral("Beginning send loop (%1 files)").arg(m_uploads.unfinishedCount()));

@@ -110,6 +110,17 @@ struct QueuedFile {
     friend bool operator==(const QueuedFile&, const QueuedFile&) = default;
 };
 
+// A dropped file whose digest is still being taken; it joins the upload queue once it has one.
+struct HashingFile {
+    QString id;
+    QUrl url;
+    QString name;
+    qint64 size = 0; // as it was when dropped
+    qint64 hashedBytes = 0;
+
+    friend bool operator==(const HashingFile&, const HashingFile&) = default;
+};
+
 struct ChatLine {
     QString who;
     QString text;
@@ -133,4 +144,5 @@ struct PuckTelemetry {
 Q_DECLARE_METATYPE(zd::ZuveDevice)
 Q_DECLARE_METATYPE(zd::LinkState)
 Q_DECLARE_METATYPE(zd::QueuedFile)
+Q_DECLARE_METATYPE(zd::HashingFile)
 Q_DECLARE_METATYPE(zd::PuckTelemetry)

@@ -1,6 +1,5 @@
 #include "UploadQueue.h"
 
-#include "FileDigest.h"
 #include "GattIds.h"
 
 #include <QFileInfo>
@@ -30,9 +29,16 @@ void UploadQueue::setFiles(QList<QueuedFile> files)
     emit queueChanged();
 }
 
+UploadQueue::UploadQueue(Clock& clock, QObject* parent) : QObject(parent), m_hasher(clock)
+{
+    connect(&m_hasher, &FileHasher::hashed, this, &UploadQueue::hashed);
+    connect(&m_hasher, &FileHasher::progressed, this,
+            [this](const QString& id, qint64 hashedBytes, qint64) { hashProgressed(id, hashedBytes); });
+}
+
 void UploadQueue::enqueue(const QList<QUrl>& urls)
 {
-    QList<QueuedFile> hashed;
+    const qsizetype before = m_hashing.size();
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
@@ -41,21 +47,61 @@ void UploadQueue::enqueue(const QList<QUrl>& urls)
         // Only regular files: a folder or a device has no contents to stream.
         if (!info.exists() || !info.isFile())
             continue;
-        QueuedFile file;
+        HashingFile file;
         file.id = uuidText(QUuid::createUuid());
         file.url = url;
         file.name = url.fileName();
         file.size = info.size();
-        file.sha256 = sha256OfFile(path).value_or(QString());
-        hashed.append(std::move(file));
+        m_hasher.hash(file.id, path);
+        m_hashing.append(std::move(file));
     }
-    append(std::move(hashed));
+    if (m_hashing.size() != before)
+        emit hashingFilesChanged();
 }
 
-void UploadQueue::append(QList<QueuedFile> hashed)
+void UploadQueue::hashed(const FileHash& result)
 {
-    setFiles(m_files + std::move(hashed));
+    const auto found = std::find_if(m_hashing.begin(), m_hashing.end(), [&result](const HashingFile& f) { return f.id == result.id; });
+    if (found == m_hashing.end())
+        return;
+    QueuedFile file;
+    file.id = found->id;
+    file.url = found->url;
+    file.name = found->name;
+    // The size the digest covers is the size the puck is told.
+    file.size = result.succeeded() ? result.size : found->size;
+    file.sha256 = result.sha256;
+    file.status = result.succeeded() ? TransferStatus::pending() : TransferStatus::failed(QStringLiteral("Hash: ") + result.failure);
+    m_hashing.erase(found);
+    // Both lists change before either says so: nobody sees the file in both or in neither.
+    m_files.append(std::move(file));
+    emit queueChanged();
+    emit hashingFilesChanged();
     recomputeOverallProgress();
+}
+
+void UploadQueue::hashProgressed(const QString& id, qint64 hashedBytes)
+{
+    for (HashingFile& file : m_hashing) {
+        if (file.id == id) {
+            file.hashedBytes = hashedBytes;
+            emit hashingFilesChanged();
+            return;
+        }
+    }
+}
+
+qsizetype UploadQueue::countHashing(const QStringList& ids) const
+{
+    return std::count_if(m_hashing.cbegin(), m_hashing.cend(), [&ids](const HashingFile& f) { return ids.contains(f.id); });
+}
+
+QStringList UploadQueue::hashingIds() const
+{
+    QStringList ids;
+    for (const HashingFile& f : m_hashing)
+        ids.append(f.id);
+    return ids;
 }
 
 void UploadQueue::recomputeOverallProgress()
@@ -72,6 +118,11 @@ void UploadQueue::recomputeOverallProgress()
 
 void UploadQueue::clear()
 {
+    if (!m_hashing.isEmpty()) {
+        m_hasher.cancelAll();
+        m_hashing.clear();
+        emit hashingFilesChanged();
+    }
     QList<QueuedFile> kept;
     std::copy_if(m_files.cbegin(), m_files.cend(), std::back_inserter(kept), inFlight);
     setFiles(std::move(kept));
@@ -80,6 +131,11 @@ void UploadQueue::clear()
 
 bool UploadQueue::remove(const QString& id)
 {
+    if (m_hasher.cancel(id)) {
+        m_hashing.removeIf([&id](const HashingFile& f) { return f.id == id; });
+        emit hashingFilesChanged();
+        return true;
+    }
     const QueuedFile* found = file(id);
     if (!found || inFlight(*found))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileHasher.h"
 #include "LinkRecords.h"
 
 #include "core/StopSource.h"
@@ -16,23 +17,32 @@ namespace zd {
 // digests, byte counts and statuses, the overall progress, whether an upload is sending, and the
 // running upload's stop. Files are addressed by id, never by position: the user may remove files
 // while an upload runs. The flow that sends the files lives with the link; this keeps its state.
+//
+// Dropped files are hashed on a worker thread and wait in `hashingFiles` meanwhile; each joins
+// `files` once its digest is known, in drop order, so every queued file has its digest.
 class UploadQueue : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // The hasher reports its progress on `clock`'s steps.
+    explicit UploadQueue(Clock& clock, QObject* parent = nullptr);
 
     const QList<QueuedFile>& files() const { return m_files; }
+    const QList<HashingFile>& hashingFiles() const { return m_hashing; }
+    // How many of the files `ids` are still being hashed.
+    qsizetype countHashing(const QStringList& ids) const;
+    QStringList hashingIds() const;
     double overallProgress() const { return m_overallProgress; }
     bool isSending() const { return m_isSending; }
 
-    // Queues each local regular file with its size and SHA-256 digest, in order; anything else is
-    // skipped without a word. The same file may be queued any number of times.
+    // Starts hashing each local regular file, in order, and returns at once; anything else is
+    // skipped without a word. The same file may be queued any number of times. A file that cannot
+    // be hashed joins the queue failed, with the reason.
     void enqueue(const QList<QUrl>& urls);
     // Sent bytes over queued bytes, finished and failed files included; 0 for nothing to send.
     void recomputeOverallProgress();
-    // Removes every file that is not being sent right now.
+    // Removes every file that is not being sent right now, and stops every hashing.
     void clear();
-    // Removes one file unless it is being sent right now; tells whether it did.
+    // Removes one file unless it is being sent right now, stopping its hashing; tells whether it did.
     bool remove(const QString& id);
 
     const QueuedFile* file(const QString& id) const;
@@ -63,18 +73,24 @@ public:
     void uploadEnded(const StopSource& stop);
     void setSending(bool sending);
 
+    // The hasher, for benchmarks and tests that act at an exact block of its reading.
+    FileHasher& hasher() { return m_hasher; }
+
 signals:
     void queueChanged();
+    void hashingFilesChanged();
     void overallProgressChanged();
     void isSendingChanged();
 
 private:
-    // Where every queued file joins the queue, its digest already known.
-    void append(QList<QueuedFile> hashed);
+    void hashed(const FileHash& result);
+    void hashProgressed(const QString& id, qint64 hashedBytes);
     void setFiles(QList<QueuedFile> files);
     QueuedFile* findFile(const QString& id);
 
     QList<QueuedFile> m_files;
+    QList<HashingFile> m_hashing;
+    FileHasher m_hasher;
     double m_overallProgress = 0;
     bool m_isSending = false;
     std::optional<StopSource> m_upload;

@@ -1,5 +1,7 @@
 #include "ChipLook.h"
 
+#include "TransferDerived.h"
+
 #include "kit/ZuveTheme.h"
 
 #include <algorithm>
@@ -51,6 +53,21 @@ ChipLook chipLook(const QueuedFile& file)
     look.progress = fileProgress(file);
     look.removable = kind != Kind::Sending && kind != Kind::Finalizing;
     look.removeOpacity = pending ? 1.0 : 0.4;
+    return look;
+}
+
+ChipLook chipLook(const HashingFile& file)
+{
+    ChipLook look;
+    look.symbol = QStringLiteral("doc.fill");
+    look.symbolColour = ZuveTheme::textFaint();
+    look.statusText = hashingStatusText(file);
+    look.textColour = ZuveTheme::textFaint();
+    look.barColour = ZuveTheme::textDim();
+    look.barOpacity = 1.0;
+    look.progress = hashingProgress(file);
+    look.removable = true;
+    look.removeOpacity = 1.0;
     return look;
 }
 

@@ -22,5 +22,7 @@ struct ChipLook {
 };
 
 ChipLook chipLook(const QueuedFile& file);
+// A dropped file still being hashed: queued-looking, with its hashing share on the bar.
+ChipLook chipLook(const HashingFile& file);
 
 } // namespace zd

@@ -112,10 +112,10 @@ void DropBox::resizeEvent(QResizeEvent* event)
     m_note->setGeometry(0, height() - NoteHeight - NoteBottom, width(), NoteHeight);
 }
 
-void DropBox::setQueue(const QList<QueuedFile>& queue)
+void DropBox::setFiles(const QList<QueuedFile>& queue, const QList<HashingFile>& hashing)
 {
-    m_grid->setQueue(queue);
-    m_queueEmpty = queue.isEmpty();
+    m_grid->setFiles(queue, hashing);
+    m_queueEmpty = queue.isEmpty() && hashing.isEmpty();
     m_pages->setCurrentWidget(m_queueEmpty ? static_cast<QWidget*>(m_prompt) : m_grid);
     update();
 }

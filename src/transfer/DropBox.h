@@ -35,7 +35,8 @@ class DropBox : public QWidget {
 public:
     explicit DropBox(QWidget* parent = nullptr);
 
-    void setQueue(const QList<QueuedFile>& queue);
+    // The queued files, then the files still being hashed.
+    void setFiles(const QList<QueuedFile>& queue, const QList<HashingFile>& hashing);
     bool isTargeted() const { return m_targeted; }
     bool queueEmpty() const { return m_queueEmpty; }
 

@@ -23,7 +23,8 @@ namespace {
 constexpr double Corner = 10;
 }
 
-FileChip::FileChip(const QueuedFile& file, std::function<void()> onRemove, QWidget* parent) : QWidget(parent)
+FileChip::FileChip(QString fileId, std::function<void()> onRemove, QWidget* parent)
+    : QWidget(parent), m_fileId(std::move(fileId))
 {
     // The grid decides the width; the name gives way by shortening in the middle.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -59,25 +60,31 @@ FileChip::FileChip(const QueuedFile& file, std::function<void()> onRemove, QWidg
     m_status = new ClampedText(2, Qt::ElideRight, this);
     m_status->setFont(systemFont(10));
     column->addWidget(m_status);
-
-    setFile(file);
 }
 
 void FileChip::setFile(const QueuedFile& file)
 {
-    m_file = file;
-    const ChipLook look = chipLook(file);
+    showFile(file.name, file.size, chipLook(file));
+}
+
+void FileChip::setFile(const HashingFile& file)
+{
+    showFile(file.name, file.size, chipLook(file));
+}
+
+void FileChip::showFile(const QString& name, qint64 size, const ChipLook& look)
+{
     m_symbol->setText(iconLigature(look.symbol));
     setTextColour(m_symbol, look.symbolColour);
-    m_name->setFullText(file.name);
-    m_size->setText(formatSize(file.size));
-    m_remove->setAccessibleName(QStringLiteral("Remove ") + file.name);
+    m_name->setFullText(name);
+    m_size->setText(formatSize(size));
+    m_remove->setAccessibleName(QStringLiteral("Remove ") + name);
     m_remove->setEnabled(look.removable);
     m_remove->setDrawnOpacity(look.removeOpacity);
     m_bar->setProgress(look.progress, look.barColour, look.barOpacity);
     m_status->setFullText(look.statusText);
     m_status->setColour(look.textColour);
-    setAccessibleName(file.name);
+    setAccessibleName(name);
     setAccessibleDescription(look.statusText);
 }
 

@@ -15,16 +15,19 @@ class ElidedLabel;
 class ProgressLine;
 class SymbolButton;
 
-// One queued file: its status symbol, name and size, the remove button, its own progress and
-// its status text in up to two lines. Its accessible name is the file's name and its description
-// the status text.
+struct ChipLook;
+
+// One dropped file, queued or still being hashed: its status symbol, name and size, the remove
+// button, its own progress and its status text in up to two lines. Its accessible name is the
+// file's name and its description the status text.
 class FileChip : public QWidget {
     Q_OBJECT
 public:
-    FileChip(const QueuedFile& file, std::function<void()> onRemove, QWidget* parent = nullptr);
+    FileChip(QString fileId, std::function<void()> onRemove, QWidget* parent = nullptr);
 
     void setFile(const QueuedFile& file);
-    const QueuedFile& file() const { return m_file; }
+    void setFile(const HashingFile& file);
+    const QString& fileId() const { return m_fileId; }
 
     SymbolButton* removeButton() const { return m_remove; }
     ClampedText* statusLabel() const { return m_status; }
@@ -34,7 +37,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QueuedFile m_file;
+    void showFile(const QString& name, qint64 size, const ChipLook& look);
+
+    QString m_fileId;
     QLabel* m_symbol;
     ElidedLabel* m_name;
     QLabel* m_size;

@@ -43,7 +43,7 @@ FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent
     content->setAutoFillBackground(false);
 }
 
-void FilesGrid::setQueue(const QList<QueuedFile>& queue)
+void FilesGrid::setFiles(const QList<QueuedFile>& queue, const QList<HashingFile>& hashing)
 {
     // The chip holding the focus, if any: when it goes, the focus moves on to the chip that takes
     // its place (the next one), else to the one before, else to the box the grid sits in.
@@ -51,19 +51,24 @@ void FilesGrid::setQueue(const QList<QueuedFile>& queue)
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         if (m_chips[i]->isAncestorOf(QApplication::focusWidget()))
             focused = i;
-    const QString focusedId = focused >= 0 ? m_chips[focused]->file().id : QString();
-    bool sameFiles = queue.size() == m_chips.size();
-    for (qsizetype i = 0; sameFiles && i < queue.size(); ++i)
-        sameFiles = m_chips[i]->file().id == queue[i].id;
+    const QString focusedId = focused >= 0 ? m_chips[focused]->fileId() : QString();
+    QStringList ids;
+    for (const QueuedFile& file : queue)
+        ids.append(file.id);
+    for (const HashingFile& file : hashing)
+        ids.append(file.id);
+    bool sameFiles = ids.size() == m_chips.size();
+    for (qsizetype i = 0; sameFiles && i < ids.size(); ++i)
+        sameFiles = m_chips[i]->fileId() == ids[i];
     if (!sameFiles) {
         QHash<QString, FileChip*> old;
         for (FileChip* chip : std::as_const(m_chips))
-            old.insert(chip->file().id, chip);
+            old.insert(chip->fileId(), chip);
         QList<FileChip*> chips;
-        for (const QueuedFile& file : queue) {
-            FileChip* chip = old.take(file.id);
+        for (const QString& id : std::as_const(ids)) {
+            FileChip* chip = old.take(id);
             if (!chip)
-                chip = new FileChip(file, [this, id = file.id] { m_remove(id); }, widget());
+                chip = new FileChip(id, [this, id] { m_remove(id); }, widget());
             chips.append(chip);
         }
         // Deleted later: the chip whose remove button set this off is still in its click.
@@ -76,7 +81,9 @@ void FilesGrid::setQueue(const QList<QueuedFile>& queue)
     }
     for (qsizetype i = 0; i < queue.size(); ++i)
         m_chips[i]->setFile(queue[i]);
-    if (focused >= 0 && std::none_of(m_chips.begin(), m_chips.end(), [&](FileChip* c) { return c->file().id == focusedId; })) {
+    for (qsizetype i = 0; i < hashing.size(); ++i)
+        m_chips[queue.size() + i]->setFile(hashing[i]);
+    if (focused >= 0 && !ids.contains(focusedId)) {
         if (!m_chips.isEmpty())
             m_chips[std::min(focused, m_chips.size() - 1)]->removeButton()->setFocus(Qt::OtherFocusReason);
         else if (parentWidget())

@@ -4,6 +4,7 @@
 #include "link/GattIds.h"
 #include "kit/ZuveTheme.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -31,14 +32,26 @@ QList<QueuedFile> pendingFiles(const QList<QueuedFile>& queue)
     return still;
 }
 
-bool canUpload(bool isSending, const QList<QueuedFile>& queue, bool hasSelection)
+bool canUpload(bool isSending, const QList<QueuedFile>& queue, bool filesHashing, bool hasSelection)
 {
-    return !isSending && !queue.isEmpty() && hasSelection && !pendingFiles(queue).isEmpty();
+    return !isSending && hasSelection && (filesHashing || !pendingFiles(queue).isEmpty());
 }
 
 bool canUpload(const BluetoothManager& bt)
 {
-    return canUpload(bt.isSending(), bt.queue(), bt.selectedID().has_value());
+    return canUpload(bt.isSending(), bt.queue(), !bt.hashingFiles().isEmpty(), bt.selectedID().has_value());
+}
+
+double hashingProgress(const HashingFile& file)
+{
+    if (file.size < 1)
+        return 0;
+    return double(std::min(file.hashedBytes, file.size)) / double(file.size);
+}
+
+QString hashingStatusText(const HashingFile& file)
+{
+    return QStringLiteral("Hashing… %1 %").arg(qint64(std::trunc(hashingProgress(file) * 100)));
 }
 
 QString uploadButtonLabel(bool isSending, const std::optional<QString>& selectedDeviceName)
@@ -93,7 +106,8 @@ StatusLineLook statusLineLook(const BluetoothManager& bt)
 
 FooterLook footerLook(const BluetoothManager& bt)
 {
-    return {bt.isSending(), bt.overallProgress(), percentText(bt.overallProgress()), !bt.queue().isEmpty(),
+    return {bt.isSending(), bt.overallProgress(), percentText(bt.overallProgress()),
+            !bt.queue().isEmpty() || !bt.hashingFiles().isEmpty(),
             uploadButtonLabel(bt), canUpload(bt)};
 }
 

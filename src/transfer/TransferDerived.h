@@ -21,15 +21,21 @@ QString formatSize(qint64 bytes);
 // The files an upload would still send: pending, sending or finalizing.
 QList<QueuedFile> pendingFiles(const QList<QueuedFile>& queue);
 
-// Whether the upload button may be pressed. Whether the selected puck is still listed is left to
-// the upload itself, which says so in the event log.
-bool canUpload(bool isSending, const QList<QueuedFile>& queue, bool hasSelection);
+// Whether the upload button may be pressed: something to send, or files being hashed that the
+// upload will wait for. Whether the selected puck is still listed is left to the upload itself,
+// which says so in the event log.
+bool canUpload(bool isSending, const QList<QueuedFile>& queue, bool filesHashing, bool hasSelection);
 bool canUpload(const BluetoothManager& bt);
 
 // "UPLOADING…" while sending; else "UPLOAD TO " and the selected puck's name in upper case when it
 // is listed; else "UPLOAD".
 QString uploadButtonLabel(bool isSending, const std::optional<QString>& selectedDeviceName);
 QString uploadButtonLabel(const BluetoothManager& bt);
+
+// A file being hashed: its share hashed so far (0 for an empty file), and "Hashing… " with that
+// share as a whole percentage, cut and never rounded.
+double hashingProgress(const HashingFile& file);
+QString hashingStatusText(const HashingFile& file);
 
 // The overall progress as a whole percentage, cut and never rounded: 0.999 is "99%".
 QString percentText(double overallProgress);
@@ -48,7 +54,8 @@ struct StatusLineLook {
 };
 StatusLineLook statusLineLook(const BluetoothManager& bt);
 
-// The footer: the progress and its percentage while sending, CLEAR while files are queued (not
+// The footer: the progress and its percentage while sending, CLEAR while files are queued or
+// hashed (not
 // while sending), and the upload button's text and whether it may be pressed.
 struct FooterLook {
     bool sending;

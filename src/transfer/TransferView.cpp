@@ -59,17 +59,19 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     connect(&bt, &BluetoothManager::stateChanged, m_pucks, &PuckList::refresh);
     connect(&bt, &BluetoothManager::devicesChanged, m_pucks, &PuckList::refresh);
     connect(&bt, &BluetoothManager::selectedIDChanged, m_pucks, &PuckList::refresh);
-    connect(&bt, &BluetoothManager::queueChanged, m_drop, [this] { m_drop->setQueue(m_bt.queue()); });
+    for (auto changed : {&BluetoothManager::queueChanged, &BluetoothManager::hashingFilesChanged})
+        connect(&bt, changed, m_drop, [this] { m_drop->setFiles(m_bt.queue(), m_bt.hashingFiles()); });
     const auto showStatus = [this] { m_status->setLook(statusLineLook(m_bt)); };
     for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::isSendingChanged, &BluetoothManager::lastEventChanged})
         connect(&bt, changed, m_status, showStatus);
     const auto showFooter = [this] { m_footer->setLook(footerLook(m_bt)); };
     for (auto changed : {&BluetoothManager::devicesChanged, &BluetoothManager::selectedIDChanged, &BluetoothManager::queueChanged,
-                         &BluetoothManager::overallProgressChanged, &BluetoothManager::isSendingChanged})
+                         &BluetoothManager::hashingFilesChanged, &BluetoothManager::overallProgressChanged,
+                         &BluetoothManager::isSendingChanged})
         connect(&bt, changed, m_footer, showFooter);
     showStatus();
     showFooter();
-    m_drop->setQueue(bt.queue());
+    m_drop->setFiles(bt.queue(), bt.hashingFiles());
     // Rows and chips come and go after the rest is made; each time they are put back in order.
     connect(&bt, &BluetoothManager::devicesChanged, this, &TransferView::orderTabs);
     connect(m_drop->grid(), &FilesGrid::chipsChanged, this, &TransferView::orderTabs);

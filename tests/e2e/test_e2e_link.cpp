@@ -3,6 +3,7 @@
 // would see: the event log, the list of pucks, the link's state, uploads, telemetry and backups.
 #include "PrivateHomeMain.h"
 #include "BluezRig.h"
+#include "LinkFixture.h"
 #include "StdoutCapture.h"
 
 #include "core/Clock.h"
@@ -286,6 +287,7 @@ private slots:
         startLink();
         QVERIFY(waitForDevices(1));
         bt->enqueue(urls);
+        QVERIFY(waitUntilHashed(*bt));
         QCOMPARE(bt->queue().size(), contents.size());
         QVERIFY(startUpload());
         QVERIFY(QTest::qWaitFor([&] { return uploadFinished(); }, 60000));

@@ -78,6 +78,7 @@ private slots:
         QVERIFY(QDir(link.dir.path()).mkdir(QStringLiteral("folder")));
         link.bt->enqueue({abc, QUrl(QStringLiteral("https://example.invalid/x.txt")), QUrl::fromLocalFile(link.dir.filePath("missing")),
                           QUrl::fromLocalFile(link.dir.filePath("folder")), empty, abc});
+        QVERIFY(link.waitForDigests());
         const QList<QueuedFile>& queue = link.bt->queue();
         QCOMPARE(queue.size(), 3);
         QCOMPARE(queue[0].name, QStringLiteral("abc.txt"));
@@ -98,6 +99,7 @@ private slots:
         link.bt->recomputeOverallProgress();
         QCOMPARE(link.bt->overallProgress(), 0.0);
         link.bt->enqueue({link.file(QStringLiteral("a"), {}), link.file(QStringLiteral("b"), {})});
+        QVERIFY(link.waitForDigests());
         QCOMPARE(link.bt->overallProgress(), 0.0);
     }
 
@@ -123,6 +125,7 @@ private slots:
         const QByteArray third = pattern(1000, 'z');
         link.bt->enqueue({link.file(QStringLiteral("first.bin"), first), link.file(QStringLiteral("empty.bin"), {}),
                           link.file(QStringLiteral("third.bin"), third)});
+        QVERIFY(link.waitForDigests());
         QList<qint64> firstSentBytes;
         QObject::connect(link.bt.get(), &BluetoothManager::queueChanged, [&] {
             const qint64 sent = link.bt->queue().value(0).sentBytes;
@@ -193,6 +196,7 @@ private slots:
         sim::PuckFaults& faults = link.puck().faults;
         const QUrl firstUrl = link.file(QStringLiteral("one.bin"), pattern(500, 'o'));
         link.bt->enqueue({firstUrl, link.file(QStringLiteral("two.bin"), pattern(300, 't'))});
+        QVERIFY(link.waitForDigests());
         if (fault == QLatin1String("reject begin"))
             faults.rejectBegin = QStringLiteral("storage full");
         else if (fault == QLatin1String("reject end"))
@@ -227,6 +231,7 @@ private slots:
         UploadFixture link;
         link.puck().faults.ignoreConnection = true;
         link.bt->enqueue({link.file(QStringLiteral("a"), "a"), link.file(QStringLiteral("b"), "b")});
+        QVERIFY(link.waitForDigests());
         StdoutCapture out;
         link.bt->uploadToSelected();
         link.clock.advance(11.9);
@@ -250,6 +255,7 @@ private slots:
         link.clock.advance(1);
         QVERIFY(link.bt->state().is(LinkState::Kind::Connected));
         link.bt->enqueue({link.file(QStringLiteral("a"), "a"), link.file(QStringLiteral("b"), "b")});
+        QVERIFY(link.waitForDigests());
         StdoutCapture out;
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
@@ -273,6 +279,7 @@ private slots:
         QFETCH(QString, stage);
         UploadFixture link;
         link.bt->enqueue({link.file(QStringLiteral("a"), pattern(2000, 'a')), link.file(QStringLiteral("b"), "b")});
+        QVERIFY(link.waitForDigests());
         if (stage == QLatin1String("begin"))
             link.puck().faults.acksToDrop = 1;
         link.puck().faults.neverReportWrites = stage == QLatin1String("streaming");
@@ -320,6 +327,7 @@ private slots:
         UploadFixture link;
         link.bt->enqueue({link.file(QStringLiteral("a"), pattern(900, 'a')), link.file(QStringLiteral("b"), "b"),
                           link.file(QStringLiteral("c"), "c")});
+        QVERIFY(link.waitForDigests());
         const QString sendingId = link.bt->queue()[0].id;
         const QString removedId = link.bt->queue()[1].id;
         link.bt->uploadToSelected();
@@ -327,6 +335,7 @@ private slots:
         QVERIFY(!link.bt->removeFromQueue(sendingId)); // being sent: stays
         QVERIFY(link.bt->removeFromQueue(removedId));
         link.bt->enqueue({link.file(QStringLiteral("late"), "late")}); // waits for the next upload
+        QVERIFY(link.waitForDigests());
         QVERIFY(link.finished());
         QCOMPARE(link.bt->queue().size(), 3);
         QCOMPARE(link.statuses(), (QStringList{"done", "done", "pending"}));
@@ -339,10 +348,12 @@ private slots:
         UploadFixture link;
         link.puck().faults.rejectBegin = QStringLiteral("no"); // a failed file to clear
         link.bt->enqueue({link.file(QStringLiteral("failed"), "f")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
         link.puck().faults = {};
         link.bt->enqueue({link.file(QStringLiteral("big"), pattern(2000, 'b')), link.file(QStringLiteral("pending"), "p")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.advanceUntil([&] { return link.bt->queue()[1].sentBytes > 0; }));
         link.bt->clearQueue();
@@ -370,6 +381,7 @@ private slots:
         link.puck().faults.ignoreConnection = stage == QLatin1String("connecting");
         link.puck().faults.neverReportWrites = stage == QLatin1String("silent");
         link.bt->enqueue({link.file(QStringLiteral("a"), pattern(2000, 'a'))});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         if (stage == QLatin1String("closing"))
             QVERIFY(link.advanceUntil([&] { return !link.bt->isSending(); }));
@@ -391,6 +403,7 @@ private slots:
         link.puck().faults.dropLinkAfterChunks = 2;
         link.puck().faults.dropRightBehindWriteReport = true;
         link.bt->enqueue({link.file(QStringLiteral("one.bin"), pattern(900, 'o')), link.file(QStringLiteral("two.bin"), "t")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
         QCOMPARE(link.statuses(), (QStringList{"failed: Stream: Disconnected", "failed: No connection"}));
@@ -403,9 +416,58 @@ private slots:
         // Nothing is left waiting: the next tap uploads.
         link.puck().faults = {};
         link.bt->enqueue({link.file(QStringLiteral("three.bin"), "3")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
         QCOMPARE(link.statuses().last(), QStringLiteral("done"));
+    }
+
+    void uploadWaitsForFilesDroppedBeforeTheTap_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("their digests come") << false;
+        QTest::newRow("stopped while waiting") << true;
+    }
+    // Drop, then tap at once: the link comes up while the files are hashed, and the send loop
+    // starts once they have joined the queue. A stop ends the wait; the files then stay pending.
+    void uploadWaitsForFilesDroppedBeforeTheTap()
+    {
+        QFETCH(bool, stop);
+        UploadFixture link;
+        HashHold hold(link.bt->uploads().hasher());
+        const QByteArray first = pattern(300, 'a');
+        link.bt->enqueue({link.file(QStringLiteral("a"), first), link.file(QStringLiteral("b"), "b")});
+        QVERIFY(hold.waitUntilHeld());
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        QVERIFY(link.advanceUntil([&] { return out.lines().contains(QStringLiteral("[BT] Waiting for digests (2 files)")); }));
+        QVERIFY(link.bt->state().is(LinkState::Kind::Connected));
+        link.clock.advance(20); // longer than any time-out of the flow: the wait has none
+        QVERIFY(link.bt->isSending());
+        QVERIFY(link.bt->queue().isEmpty());
+        QVERIFY(link.puck().receivedFiles().isEmpty());
+        QVERIFY(out.lines().filter(QStringLiteral("Beginning send loop")).isEmpty());
+
+        if (stop) {
+            link.bt->stopSending();
+            QVERIFY(link.finished());
+            hold.release();
+            QVERIFY(link.waitForDigests());
+            QCOMPARE(link.statuses(), (QStringList{"pending", "pending"}));
+            QVERIFY(link.puck().receivedFiles().isEmpty());
+            QVERIFY(out.lines().contains(QStringLiteral("[BT] Disconnecting after upload")));
+            return;
+        }
+        hold.release();
+        QVERIFY(link.waitForDigests());
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), (QStringList{"done", "done"}));
+        const QList<sim::ReceivedFile>& received = link.puck().receivedFiles();
+        QCOMPARE(received.size(), 2);
+        QCOMPARE(received[0].bytes, first);
+        QCOMPARE(received[0].receivedSha256, received[0].announcedSha256);
+        QVERIFY(received[0].accepted && received[1].accepted);
+        QVERIFY(out.lines().contains(QStringLiteral("[BT] Beginning send loop (2 files)")));
     }
 
     void linkDropsWhileAControlMessageWaits_data()
@@ -422,6 +484,7 @@ private slots:
         QFETCH(int, waitingStatus);
         UploadFixture link;
         link.bt->enqueue({link.file(QStringLiteral("a"), pattern(500, 'a')), link.file(QStringLiteral("b"), "b")});
+        QVERIFY(link.waitForDigests());
         bool answerDropped = false;
         QObject::connect(link.bt.get(), &BluetoothManager::queueChanged, [&] {
             if (!answerDropped && link.bt->queue().value(0).status.kind() == Status::Kind(waitingStatus)) {
@@ -455,6 +518,7 @@ private slots:
         QFETCH(double, timeout);
         UploadFixture link;
         link.bt->enqueue({link.file(QStringLiteral("a"), pattern(300, 'a'))});
+        QVERIFY(link.waitForDigests());
         std::optional<QDateTime> writtenAt;
         QObject::connect(link.bt.get(), &BluetoothManager::queueChanged, [&] {
             if (!writtenAt && link.bt->queue().value(0).status.kind() == Status::Kind(waitingStatus)) {
@@ -476,13 +540,16 @@ private slots:
         UploadFixture link;
         link.puck().faults.rejectBegin = QStringLiteral("no room");
         link.bt->enqueue({link.file(QStringLiteral("refused.bin"), "r")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
         link.puck().faults = {};
         link.bt->enqueue({link.file(QStringLiteral("sent.bin"), "s")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
         link.bt->enqueue({link.file(QStringLiteral("new.bin"), "n")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
         QCOMPARE(link.statuses(), (QStringList{"failed: BEGIN: no room", "done", "done"}));
@@ -499,10 +566,12 @@ private slots:
     {
         UploadFixture link;
         link.bt->enqueue({link.file(QStringLiteral("sent.bin"), "s")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
         link.puck().faults.ignoreConnection = true;
         link.bt->enqueue({link.file(QStringLiteral("late.bin"), "l")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         link.clock.advance(12.5);
         QCOMPARE(link.statuses(), (QStringList{"done", "failed: Connect timed out"}));
@@ -516,6 +585,7 @@ private slots:
     {
         UploadFixture link;
         link.bt->enqueue({link.file(QStringLiteral("first.bin"), pattern(200, 'f'))});
+        QVERIFY(link.waitForDigests());
         StdoutCapture out;
         link.bt->uploadToSelected();
         QVERIFY(link.advanceUntil([&] { return link.bt->lastEvent() == QLatin1String("Disconnecting after upload"); }, 60, 0.001));
@@ -524,6 +594,7 @@ private slots:
         QVERIFY(link.bt->state().is(LinkState::Kind::Disconnecting));
 
         link.bt->enqueue({link.file(QStringLiteral("second.bin"), pattern(200, 's'))});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
         QCOMPARE(link.statuses(), (QStringList{"done", "done"}));
@@ -542,6 +613,7 @@ private slots:
         link.bt->select(link.bt->devices().first());
         QVERIFY(link.bt->state().is(LinkState::Kind::Selected));
         link.bt->enqueue({link.file(QStringLiteral("a"), pattern(400, 'a'))});
+        QVERIFY(link.waitForDigests());
         StdoutCapture out;
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
@@ -563,6 +635,7 @@ private slots:
                                            [&](const ZuveDevice& d) { return d.id == other.id; });
         link.bt->select(b);
         link.bt->enqueue({link.file(QStringLiteral("a"), pattern(700, 'a'))});
+        QVERIFY(link.waitForDigests());
         StdoutCapture out;
         link.bt->uploadToSelected();
         QVERIFY(link.advanceUntil([&] { return !link.device->connected; }, 1));
@@ -580,6 +653,7 @@ private slots:
     {
         UploadFixture link;
         link.bt->enqueue({link.file(QStringLiteral("a"), pattern(2000, 'a'))});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         QVERIFY(link.advanceUntil([&] { return link.bt->queue()[0].sentBytes > 0; }));
         const std::optional<QUuid> selected = link.bt->selectedID();
@@ -600,6 +674,7 @@ private slots:
         UploadFixture link;
         link.puck().faults.ignoreConnection = true;
         link.bt->enqueue({link.file(QStringLiteral("a"), "a")});
+        QVERIFY(link.waitForDigests());
         link.bt->uploadToSelected();
         link.clock.advance(0.5);
         link.bt->stopSending();

@@ -86,12 +86,15 @@ struct WindowFixture : LinkFixture {
         }
         return true;
     }
-    bool dropFiles(const QList<QUrl>& urls)
+    // Drops `urls` and returns while they are being hashed.
+    bool dropFilesHashing(const QList<QUrl>& urls)
     {
         QMimeData data;
         data.setUrls(urls);
         return drag(data);
     }
+    // Drops `urls` and waits until they have joined the queue with their digests.
+    bool dropFiles(const QList<QUrl>& urls) { return dropFilesHashing(urls) && waitForDigests(); }
     void leave()
     {
         QDragLeaveEvent left;

@@ -71,24 +71,31 @@ private slots:
     {
         QTest::addColumn<bool>("sending");
         QTest::addColumn<QList<QueuedFile>>("queue");
+        QTest::addColumn<bool>("hashing");
         QTest::addColumn<bool>("selection");
         QTest::addColumn<bool>("can");
         const QList<QueuedFile> waiting{queued(Status::done()), queued(Status::pending())};
-        QTest::newRow("files wait, puck chosen") << false << waiting << true << true;
-        QTest::newRow("no puck chosen") << false << waiting << false << false;
-        QTest::newRow("while sending") << true << waiting << true << false;
-        QTest::newRow("empty queue") << false << QList<QueuedFile>{} << true << false;
-        QTest::newRow("all done or failed") << false << QList<QueuedFile>{queued(Status::done()), queued(Status::failed("x"))} << true << false;
-        QTest::newRow("left sending by a stopped upload") << false << QList<QueuedFile>{queued(Status::sending())} << true << true;
-        QTest::newRow("left finalizing") << false << QList<QueuedFile>{queued(Status::finalizing())} << true << true;
+        const QList<QueuedFile> finished{queued(Status::done()), queued(Status::failed("x"))};
+        QTest::newRow("files wait, puck chosen") << false << waiting << false << true << true;
+        QTest::newRow("no puck chosen") << false << waiting << false << false << false;
+        QTest::newRow("while sending") << true << waiting << false << true << false;
+        QTest::newRow("empty queue") << false << QList<QueuedFile>{} << false << true << false;
+        QTest::newRow("all done or failed") << false << finished << false << true << false;
+        QTest::newRow("left sending by a stopped upload") << false << QList<QueuedFile>{queued(Status::sending())} << false << true << true;
+        QTest::newRow("left finalizing") << false << QList<QueuedFile>{queued(Status::finalizing())} << false << true << true;
+        QTest::newRow("only files being hashed") << false << QList<QueuedFile>{} << true << true << true;
+        QTest::newRow("hashed files after finished ones") << false << finished << true << true << true;
+        QTest::newRow("files being hashed, no puck chosen") << false << QList<QueuedFile>{} << true << false << false;
+        QTest::newRow("files being hashed while sending") << true << finished << true << true << false;
     }
     void uploadIsOfferedOnlyWithSomethingToSend()
     {
         QFETCH(bool, sending);
         QFETCH(QList<QueuedFile>, queue);
+        QFETCH(bool, hashing);
         QFETCH(bool, selection);
         QFETCH(bool, can);
-        QCOMPARE(canUpload(sending, queue, selection), can);
+        QCOMPARE(canUpload(sending, queue, hashing, selection), can);
     }
 
     void uploadButtonLabels_data()
@@ -151,6 +158,40 @@ private slots:
         QTEST(look.progress, "progress");
         QTEST(look.removable, "removable");
         QTEST(look.removeOpacity, "removeOpacity");
+    }
+
+    // A dropped file shows at once, queued-looking, with the share of it hashed so far.
+    void chipOfAFileBeingHashed_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("hashedBytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("just dropped") << qint64(1000) << qint64(0) << "Hashing… 0 %" << 0.0;
+        QTest::newRow("cut, never rounded") << qint64(1000) << qint64(429) << "Hashing… 42 %" << 0.429;
+        QTest::newRow("last block read") << qint64(1000) << qint64(1000) << "Hashing… 100 %" << 1.0;
+        QTest::newRow("grew since the drop") << qint64(1000) << qint64(5000) << "Hashing… 100 %" << 1.0;
+        QTest::newRow("empty file") << qint64(0) << qint64(0) << "Hashing… 0 %" << 0.0;
+        QTest::newRow("2 GiB") << qint64(2) * 1024 * 1024 * 1024 << qint64(1073741824) << "Hashing… 50 %" << 0.5;
+    }
+    void chipOfAFileBeingHashed()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, hashedBytes);
+        HashingFile file;
+        file.id = QUuid::createUuid().toString();
+        file.name = QStringLiteral("film.mov");
+        file.size = size;
+        file.hashedBytes = hashedBytes;
+        QTEST(hashingStatusText(file), "text");
+        QTEST(hashingProgress(file), "progress");
+        const ChipLook look = chipLook(file);
+        QCOMPARE(look.statusText, hashingStatusText(file));
+        QCOMPARE(look.progress, hashingProgress(file));
+        QCOMPARE(look.symbol, QStringLiteral("doc.fill"));
+        QCOMPARE(look.barOpacity, 1.0);
+        QVERIFY(look.removable); // removing it stops its hashing
+        QCOMPARE(look.removeOpacity, 1.0);
     }
 
     void dropBoxLooks_data()

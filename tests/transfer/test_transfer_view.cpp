@@ -59,6 +59,7 @@ private slots:
     void refusedBeginShowsOnItsChip();
     void finishedQueueDisablesUploadAndClearEmptiesIt();
     void chipsOfSendingFilesCannotBeRemoved();
+    void filesBeingHashedShowTheirShareAndCanBeRemoved();
     void selectedPuckMissingFromAFreshScan();
     void hoverLookFollowsTheDrag();
     void dropsTakeOnlyLocalFiles_data();
@@ -133,10 +134,14 @@ void TransferViewTest::dropQueueUploadWithTheShortcut()
     WindowFixture ui;
     ui.openTransfer();
     TransferView& view = *ui.view();
-    QSignalSpy queued(ui.bt.get(), &BluetoothManager::queueChanged);
-    QVERIFY(ui.dropFiles({ui.file(QStringLiteral("c-first.bin"), 2000), ui.file(QStringLiteral("a-second.bin"), 0),
-                          ui.file(QStringLiteral("b-third.bin"), 700)}));
-    QCOMPARE(queued.size(), 1);
+    // The drop shows at once, in one change, while the files are hashed.
+    QSignalSpy shown(ui.bt.get(), &BluetoothManager::hashingFilesChanged);
+    QVERIFY(ui.dropFilesHashing({ui.file(QStringLiteral("c-first.bin"), 2000), ui.file(QStringLiteral("a-second.bin"), 0),
+                                 ui.file(QStringLiteral("b-third.bin"), 700)}));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(chipNames(view), (QStringList{"c-first.bin", "a-second.bin", "b-third.bin"}));
+    QCOMPARE(chipStatuses(view), (QStringList{"Hashing… 0 %", "Hashing… 0 %", "Hashing… 0 %"}));
+    QVERIFY(ui.waitForDigests());
     QCOMPARE(chipNames(view), (QStringList{"c-first.bin", "a-second.bin", "b-third.bin"}));
     QCOMPARE(chipStatuses(view), (QStringList{"Queued", "Queued", "Queued"}));
     QCOMPARE(view.dropBox()->grid()->chips()[1]->findChildren<QLabel*>().at(2)->text(), QStringLiteral("0 B"));
@@ -261,6 +266,37 @@ void TransferViewTest::chipsOfSendingFilesCannotBeRemoved()
     QCOMPARE(chipStatuses(*ui.view()), (QStringList{"Done", "Done"}));
 }
 
+// A big file shows as soon as it is dropped, with the share of it hashed so far; the upload is
+// offered at once, and removing the file stops its hashing.
+void TransferViewTest::filesBeingHashedShowTheirShareAndCanBeRemoved()
+{
+    WindowFixture ui;
+    ui.openTransfer();
+    ui.clock.advance(1);
+    QVERIFY(ui.press(QStringLiteral("Zuve Puck Onyx")));
+    HashHold hold(ui.bt->uploads().hasher());
+    QVERIFY(ui.dropFilesHashing({ui.file(QStringLiteral("film.mov"), 3 * 65536), ui.file(QStringLiteral("note.txt"), 10)}));
+    QVERIFY(hold.waitUntilHeld());
+    ui.clock.advance(0.1);
+    QCOMPARE(chipNames(*ui.view()), (QStringList{"film.mov", "note.txt"}));
+    QCOMPARE(chipStatuses(*ui.view()), (QStringList{"Hashing… 33 %", "Hashing… 0 %"}));
+    const FileChip* film = ui.view()->dropBox()->grid()->chips()[0];
+    QCOMPARE(film->progressBar()->value(), 1.0 / 3.0);
+    QCOMPARE(film->findChildren<QLabel*>().at(2)->text(), QStringLiteral("192.0 KB"));
+    QVERIFY(uploadButton(*ui.view())->isEnabled());
+    QVERIFY(ui.view()->dropBox()->grid()->isVisible());
+    QVERIFY(a11y::find<QWidget>(ui.window.get(), QStringLiteral("CLEAR")));
+
+    QVERIFY(ui.press(QStringLiteral("Remove film.mov")));
+    QCOMPARE(chipNames(*ui.view()), QStringList{"note.txt"});
+    hold.release();
+    QVERIFY(ui.waitForDigests());
+    QCOMPARE(chipNames(*ui.view()), QStringList{"note.txt"});
+    QCOMPARE(chipStatuses(*ui.view()), QStringList{"Queued"});
+    QCOMPARE(hold.mostHashedOfHeld(), 65536);
+    QVERIFY(ui.bt->queue().size() == 1 && ui.bt->hashingFiles().isEmpty());
+}
+
 void TransferViewTest::selectedPuckMissingFromAFreshScan()
 {
     WindowFixture ui;
@@ -334,11 +370,13 @@ void TransferViewTest::dropsTakeOnlyLocalFiles()
         else
             urls << ui.file(name, 3);
     }
-    QSignalSpy queued(ui.bt.get(), &BluetoothManager::queueChanged);
-    QCOMPARE(ui.dropFiles(urls), taken);
-    QCOMPARE(queued.size(), taken ? 1 : 0);
+    QSignalSpy shown(ui.bt.get(), &BluetoothManager::hashingFilesChanged);
+    QCOMPARE(ui.dropFilesHashing(urls), taken);
+    QCOMPARE(shown.size(), taken ? 1 : 0); // one drop, one change
     if (taken)
         QCOMPARE(ui.taken, Qt::CopyAction); // never a move: the originals stay where they are
+    QTEST(chipNames(*ui.view()), "queued");
+    QVERIFY(ui.waitForDigests());
     QTEST(chipNames(*ui.view()), "queued");
     QVERIFY(!ui.view()->isTargeted());
 
