@@ -42,9 +42,11 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     column->addWidget(m_pucks);
     m_drop = new DropBox(this);
     connect(m_drop, &DropBox::filesDropped, this, [this](const QList<QUrl>& files) {
-        const qsizetype before = m_bt.queue().size();
+        // A drop's files are listed at once, as files being hashed; they join the queue later.
+        const auto dropped = [this] { return m_bt.queue().size() + m_bt.hashingFiles().size(); };
+        const qsizetype before = dropped();
         m_bt.enqueue(files);
-        m_drop->showDropResult(m_bt.queue().size() - before);
+        m_drop->showDropResult(dropped() - before);
     });
     connect(m_drop, &DropBox::removeRequested, &bt, &BluetoothManager::removeFromQueue);
     column->addWidget(m_drop, 1); // grows to its greatest height before the space below does

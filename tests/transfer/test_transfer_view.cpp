@@ -372,7 +372,8 @@ void TransferViewTest::dropsTakeOnlyLocalFiles()
     }
     QSignalSpy shown(ui.bt.get(), &BluetoothManager::hashingFilesChanged);
     QCOMPARE(ui.dropFilesHashing(urls), taken);
-    QCOMPARE(shown.size(), taken ? 1 : 0); // one drop, one change
+    QFETCH(QStringList, queued);
+    QCOMPARE(shown.size(), queued.isEmpty() ? 0 : 1); // one drop that adds files, one change
     if (taken)
         QCOMPARE(ui.taken, Qt::CopyAction); // never a move: the originals stay where they are
     QTEST(chipNames(*ui.view()), "queued");
