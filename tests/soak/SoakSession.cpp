@@ -5,6 +5,7 @@
 #include "core/MainThread.h"
 #include "sim/SimCentral.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -240,12 +241,14 @@ void SoakSession::enqueueAndWait(const QList<QUrl>& urls)
     for (const QUrl& url : urls)
         expected += m_files->exists(url) ? 1 : 0;
     m_bt->enqueue(urls);
-    // Digests may be taken away from the main thread: wait (in real time, briefly) until every
+    // Digests are taken away from the main thread: wait (in real time, briefly) until every
     // file that exists has joined the queue with its digest, or has failed.
     QElapsedTimer waited;
     waited.start();
     QList<QueuedFile> added;
     for (;;) {
+        // Digests come back from the hasher's thread as queued calls.
+        QCoreApplication::processEvents();
         m_clock->settle();
         added.clear();
         bool digested = true;
