@@ -109,8 +109,15 @@ void SimCentral::reportAdvertisement(const Advertisement& advertisement)
 
 void SimCentral::connectPeripheral(const PeripheralId& peripheral)
 {
+    if (m_world.adapterState() != AdapterState::PoweredOn) {
+        // As BlueZ does (it answers NotReady): no attempt starts, and the caller hears so.
+        deliver(m_world.latency, [peripheral](CentralDelegate& d) {
+            d.peripheralFailedToConnect(peripheral, QStringLiteral("Bluetooth is off"));
+        });
+        return;
+    }
     SimDevice* device = m_world.device(peripheral);
-    if (!device || device->connecting || m_world.adapterState() != AdapterState::PoweredOn)
+    if (!device || device->connecting)
         return;
     if (device->connected) {
         // As BlueZ does (it answers AlreadyConnected): the link is there, so it is reported up.

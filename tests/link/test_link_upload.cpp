@@ -247,6 +247,33 @@ private slots:
         QVERIFY(link.finished());
     }
 
+    // A connection asked for while the adapter is off is refused at once (BlueZ answers NotReady),
+    // so the link is not left waiting for the end of an attempt that never started: once the
+    // adapter is back, the next upload connects and sends.
+    void uploadTappedWhileTheAdapterIsOffLeavesLaterUploadsWorking()
+    {
+        UploadFixture link;
+        link.world.setAdapterState(AdapterState::PoweredOff);
+        link.clock.advance(1);
+        link.bt->enqueue({link.file(QStringLiteral("a"), "a")});
+        QVERIFY(link.waitForDigests());
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        link.clock.advance(0.5);
+        QVERIFY(out.lines().filter(QStringLiteral("[BT] Connect failed:")).size() == 1);
+        link.world.setAdapterState(AdapterState::PoweredOn);
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), QStringList{"failed: Connect timed out"});
+
+        link.bt->enqueue({link.file(QStringLiteral("b"), "b")});
+        QVERIFY(link.waitForDigests());
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses(), (QStringList{"failed: Connect timed out", "done"}));
+        QCOMPARE(link.puck().receivedFiles().size(), 1);
+        QVERIFY(link.puck().receivedFiles()[0].accepted);
+    }
+
     void connectedWithoutCharacteristicsFailsEveryFile()
     {
         UploadFixture link;
