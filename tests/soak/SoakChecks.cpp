@@ -124,8 +124,11 @@ void SoakSession::checkReceivedFiles()
 
 // A file shown done was accepted by a puck. Checked once answers in flight have landed: the puck
 // accepts a file when "END" reaches it, which may be after an earlier answer was taken for its own.
+// Not held where the soak made a puck answer out of step (see m_answersOutOfStep).
 void SoakSession::checkDoneFilesAccepted()
 {
+    if (m_answersOutOfStep)
+        return;
     for (auto done = m_reportedDone.cbegin(); done != m_reportedDone.cend(); ++done)
         if (!acceptedByAPuck(done.key()))
             fail(QStringLiteral("done-not-accepted"), QStringLiteral("%1 was shown done but no puck accepted it").arg(done.value()));

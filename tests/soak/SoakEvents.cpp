@@ -252,6 +252,7 @@ bool SoakSession::unsolicitedAck(const StepDraw& draw)
                                                  QByteArrayLiteral(R"({"resp":"err","ok":false,"msg":"unsolicited"})"),
                                                  QByteArrayLiteral("noise")};
     const QByteArray& ack = acks[StepDraw::pick(draw.first, int(acks.size()))];
+    m_answersOutOfStep = m_answersOutOfStep || ack.startsWith('{');
     note(m_eventNumber, QStringLiteral("%1 sends an unasked acknowledgement %2").arg(*device->advertising.localName, QString::fromLatin1(ack)));
     device->puck->notify(ZUVE_CTRL_UUID, ack);
     return true;
@@ -278,6 +279,7 @@ bool SoakSession::ackFault(const StepDraw& draw)
         break;
     case 3:
         faults.duplicateAcks = !faults.duplicateAcks;
+        m_answersOutOfStep = m_answersOutOfStep || faults.duplicateAcks;
         what = QStringLiteral("sends every answer twice: ") + yesNo(faults.duplicateAcks);
         break;
     case 4:
