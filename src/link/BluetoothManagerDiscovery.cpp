@@ -198,6 +198,8 @@ void BluetoothManager::peripheralConnected(const PeripheralId& peripheral)
     runLater(this, [this, device] {
         if (!isCurrent(device.peripheral, QStringLiteral("connection")))
             return;
+        if (m_linkClosing)
+            return; // its cancellation is on the way; any connection asked for since follows its end
         setState(LinkState::discovering(device));
         log(QStringLiteral("Connected, discovering services"));
         m_central->discoverServices(device.peripheral, {ZUVE_SERVICE_UUID});

@@ -260,6 +260,28 @@ private slots:
         QVERIFY(link.bt->peripheral());
     }
 
+    // Connect, disconnect and connect again at once: the first attempt still comes up, just
+    // before its cancellation ends it. That link is going down, so nothing is discovered on it
+    // and the state never claims it; the new connection follows its end.
+    void aLinkComingUpWhileItIsCancelledIsNotUsed()
+    {
+        LinkFixture link;
+        auto& puck = link.world.addPuck(QStringLiteral("Zuve Puck"), -50);
+        link.start();
+        link.clock.advance(1);
+        link.bt->connectSelected();
+        link.bt->disconnect();
+        link.bt->connectSelected();
+        bool claimedADeadLink = false;
+        QVERIFY(link.advanceUntil([&] {
+            claimedADeadLink = claimedADeadLink || (link.bt->state().is(Kind::Discovering) && !puck.connected);
+            return link.bt->state().is(Kind::Connected);
+        }, 5.0, 0.001));
+        QVERIFY(!claimedADeadLink);
+        QVERIFY(puck.connected);
+        QCOMPARE(puck.linksMade, quint64(2));
+    }
+
     void connectingWithoutAUsableChoiceIsRefused()
     {
         LinkFixture link;
