@@ -232,6 +232,7 @@ private:
     std::optional<PeripheralId> m_peripheral;
     bool m_linkOpen = false;            // a connection to m_peripheral was asked for and has not ended
     bool m_linkClosing = false;         // its end was asked for and has not been reported yet
+    bool m_linkUp = false;              // the connection asked for was reported made
     bool m_reconnectWhenClosed = false; // connect to m_peripheral again once that end is reported
     quint64 m_linkEpoch = 0;            // moves on whenever the current link ends or is replaced
     std::optional<GattCharacteristic> m_ctrlChar;

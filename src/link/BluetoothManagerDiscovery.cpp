@@ -93,7 +93,7 @@ void BluetoothManager::requestConnection(const ZuveDevice& device)
         m_chatChar.reset();
         m_audioChar.reset();
         m_backupChar.reset();
-        m_linkOpen = m_linkClosing = m_reconnectWhenClosed = false;
+        m_linkOpen = m_linkClosing = m_reconnectWhenClosed = m_linkUp = false;
     }
     m_peripheral = device.peripheral;
     if (m_linkOpen && m_linkClosing) {
@@ -101,7 +101,13 @@ void BluetoothManager::requestConnection(const ZuveDevice& device)
         m_reconnectWhenClosed = true;
         return;
     }
+    if (m_linkOpen && !m_linkUp) {
+        // An attempt to this puck is unanswered: its answer is this request's too. A second one
+        // would be ended by the first one's failure and come up unowned.
+        return;
+    }
     m_linkOpen = true;
+    m_linkUp = false;
     m_central->connectPeripheral(device.peripheral);
 }
 
@@ -200,6 +206,7 @@ void BluetoothManager::peripheralConnected(const PeripheralId& peripheral)
             return;
         if (m_linkClosing)
             return; // its cancellation is on the way; any connection asked for since follows its end
+        m_linkUp = true;
         setState(LinkState::discovering(device));
         log(QStringLiteral("Connected, discovering services"));
         m_central->discoverServices(device.peripheral, {ZUVE_SERVICE_UUID});
@@ -213,7 +220,7 @@ void BluetoothManager::peripheralFailedToConnect(const PeripheralId& peripheral,
         if (!isCurrent(peripheral, QStringLiteral("connection failure")))
             return;
         log(QStringLiteral("Connect failed: ") + description);
-        m_linkOpen = m_linkClosing = m_reconnectWhenClosed = false;
+        m_linkOpen = m_linkClosing = m_reconnectWhenClosed = m_linkUp = false;
         setState(LinkState::idle());
     });
 }
@@ -226,7 +233,7 @@ void BluetoothManager::peripheralDisconnected(const PeripheralId& peripheral, co
             return;
         log(description.isEmpty() ? QStringLiteral("Disconnected") : QStringLiteral("Disconnected: ") + description);
         endLink();
-        m_linkOpen = m_linkClosing = false;
+        m_linkOpen = m_linkClosing = m_linkUp = false;
         if (std::exchange(m_reconnectWhenClosed, false)) {
             // The old link has ended; the connection asked for meanwhile goes ahead now.
             m_linkOpen = true;

@@ -282,6 +282,28 @@ private slots:
         QCOMPARE(puck.linksMade, quint64(2));
     }
 
+    // A connection asked for again while the first attempt has not been answered joins that
+    // attempt: were a second one made, the first one's failure would be taken for the end of
+    // both, the second link would come up unowned, and picking another puck would leave it open.
+    void askingAgainWhileAnAttemptIsUnansweredJoinsIt()
+    {
+        LinkFixture link;
+        auto& a = link.world.addPuck(QStringLiteral("Zuve Puck A"), -50);
+        auto& b = link.world.addPuck(QStringLiteral("Zuve Puck B"), -60);
+        link.start();
+        link.clock.advance(1);
+        link.world.setAdapterState(AdapterState::PoweredOff);
+        link.bt->connectSelected(); // refused: the adapter is off
+        link.world.setAdapterState(AdapterState::PoweredOn);
+        link.bt->connectSelected(); // before that refusal is heard
+        link.clock.advance(1);
+        link.connectTo(b);
+        QVERIFY(link.advanceUntil([&] { return link.bt->state().is(Kind::Connected); }));
+        link.clock.advance(1);
+        QVERIFY(b.connected);
+        QVERIFY(!a.connected);
+    }
+
     void connectingWithoutAUsableChoiceIsRefused()
     {
         LinkFixture link;
