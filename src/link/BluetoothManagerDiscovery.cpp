@@ -295,6 +295,8 @@ void BluetoothManager::characteristicsDiscovered(const PeripheralId& peripheral,
     runLater(this, [this, found, device] {
         if (!isCurrent(device.peripheral, QStringLiteral("characteristic discovery")))
             return;
+        if (m_linkClosing)
+            return; // found on a link whose end is on the way: nothing may be sent over it
         m_ctrlChar = found.ctrl;
         m_dataChar = found.data;
         m_teleChar = found.tele;

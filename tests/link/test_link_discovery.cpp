@@ -260,22 +260,37 @@ private slots:
         QVERIFY(link.bt->peripheral());
     }
 
-    // Connect, disconnect and connect again at once: the first attempt still comes up, just
-    // before its cancellation ends it. That link is going down, so nothing is discovered on it
-    // and the state never claims it; the new connection follows its end.
+    void aLinkComingUpWhileItIsCancelledIsNotUsed_data()
+    {
+        QTest::addColumn<bool>("whileDiscovering");
+        QTest::newRow("cancelled while connecting") << false;
+        QTest::newRow("cancelled while discovering") << true;
+    }
+    // Connect, disconnect and connect again at once: the first link still comes up, or finishes
+    // its discovery, just before its cancellation ends it. That link is going down, so it is not
+    // used and the state never claims it; the new connection follows its end.
     void aLinkComingUpWhileItIsCancelledIsNotUsed()
     {
+        QFETCH(bool, whileDiscovering);
         LinkFixture link;
         auto& puck = link.world.addPuck(QStringLiteral("Zuve Puck"), -50);
         link.start();
         link.clock.advance(1);
         link.bt->connectSelected();
+        if (whileDiscovering) {
+            QVERIFY(link.advanceUntil([&] { return link.bt->state().is(Kind::Discovering); }, 5.0, 0.001));
+            link.clock.advance(1.5 * link.world.latency); // the service found, its characteristics asked for
+            QVERIFY(link.bt->state().is(Kind::Discovering));
+        }
         link.bt->disconnect();
         link.bt->connectSelected();
         bool claimedADeadLink = false;
+        const auto claimsALink = [&] {
+            return link.bt->state().is(Kind::Discovering) || link.bt->state().is(Kind::Connected);
+        };
         QVERIFY(link.advanceUntil([&] {
-            claimedADeadLink = claimedADeadLink || (link.bt->state().is(Kind::Discovering) && !puck.connected);
-            return link.bt->state().is(Kind::Connected);
+            claimedADeadLink = claimedADeadLink || (claimsALink() && !puck.connected);
+            return link.bt->state().is(Kind::Connected) && puck.linksMade == 2;
         }, 5.0, 0.001));
         QVERIFY(!claimedADeadLink);
         QVERIFY(puck.connected);
