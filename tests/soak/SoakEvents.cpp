@@ -267,6 +267,8 @@ bool SoakSession::ackFault(const StepDraw& draw)
     switch (StepDraw::pick(draw.first, 8)) {
     case 0:
         faults.ackDelay = 4.2 + 4.6 * spread;
+        // Past BEGIN's wait: the answer comes once nobody asks, and answers what is asked next.
+        m_answersOutOfStep = m_answersOutOfStep || faults.ackDelay >= BluetoothManager::BEGIN_ACK_TIMEOUT;
         what = QStringLiteral("answers late, after %1 s").arg(faults.ackDelay, 0, 'f', 2);
         break;
     case 1:

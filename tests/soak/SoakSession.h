@@ -128,7 +128,8 @@ private:
     QHash<QString, QString> m_reportedDone;         // queue id → name of every file ever shown done
     std::optional<QUuid> m_userChoice;             // the puck the user picked last, while this manager lives
     bool m_writesSwallowed = false;                // some write report was never sent
-    // A puck was made to send an answer nobody asked for (doubled, or unasked). Answers carry no
+    // A puck was made to send an answer nobody asked for (doubled, unasked, or so late that its
+    // request was given up). Answers carry no
     // request and are taken in the order they come, so such an answer may complete the wrong
     // request: a file may then read done that the puck rejected. That is a limit of the puck's
     // protocol, not a fault of the link, so such sessions do not hold the link to done-not-accepted.
