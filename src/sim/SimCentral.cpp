@@ -120,8 +120,9 @@ void SimCentral::connectPeripheral(const PeripheralId& peripheral)
     if (!device || device->connecting)
         return;
     if (device->connected) {
-        // As BlueZ does (it answers AlreadyConnected): the link is there, so it is reported up.
-        deliver(m_world.latency, [peripheral](CentralDelegate& d) { d.peripheralConnected(peripheral); });
+        // As BlueZ does (it answers AlreadyConnected): the link is there, so it is reported up,
+        // unless it ends before the answer (a later link is reported by its own attempt).
+        deliverOnLink(peripheral, m_world.latency, [peripheral](CentralDelegate& d) { d.peripheralConnected(peripheral); });
         return;
     }
     device->connecting = true;

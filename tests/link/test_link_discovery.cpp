@@ -319,6 +319,26 @@ private slots:
         QVERIFY(!a.connected);
     }
 
+    // Connecting to the connected puck is answered "already connected"; when that link drops
+    // before the answer, the answer is gone with it (as with BlueZ) and cannot be taken for the
+    // next link's connection while that one is still being made.
+    void alreadyConnectedAnswerOfALinkThatDroppedIsNotTheNextLinks()
+    {
+        LinkFixture link;
+        auto& puck = link.world.addPuck(QStringLiteral("Zuve Puck"), -50);
+        link.connectTo(puck);
+        link.bt->connectSelected();
+        link.world.dropLink(puck.id, QStringLiteral("Connection timed out"));
+        QVERIFY(link.advanceUntil([&] { return link.bt->state().is(Kind::Idle); }, 1.0, 0.001));
+        link.bt->connectSelected();
+        bool claimedADeadLink = false;
+        QVERIFY(link.advanceUntil([&] {
+            claimedADeadLink = claimedADeadLink || (link.bt->state().is(Kind::Discovering) && !puck.connected);
+            return link.bt->state().is(Kind::Connected);
+        }, 5.0, 0.001));
+        QVERIFY(!claimedADeadLink);
+    }
+
     void connectingWithoutAUsableChoiceIsRefused()
     {
         LinkFixture link;
