@@ -1,11 +1,10 @@
-// The link's own costs: per uploaded chunk, peak memory while streaming a large file, the file
-// digest against the openssl tool, receiving a large backup, and decoding telemetry.
-//   bench_link [--upload-mib N] [--memory-mib N] [--digest-mib N]
+// The link's own costs: per uploaded chunk, peak memory while streaming a large file, receiving a
+// large backup, and decoding telemetry. (The digest against the openssl tool is bench_hash's.)
+//   bench_link [--upload-mib N] [--memory-mib N]
 #include "BenchSupport.h"
 
 #include "core/VirtualClock.h"
 #include "link/BluetoothManager.h"
-#include "link/FileDigest.h"
 #include "link/TelemetryDecoding.h"
 #include "sim/SimCentral.h"
 #include "sim/SimWorld.h"
@@ -13,8 +12,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace zd;
@@ -84,7 +81,6 @@ int main(int argc, char* argv[])
     QCommandLineParser options;
     options.addOption({QStringLiteral("upload-mib"), QStringLiteral("File size for the per-chunk figure."), QStringLiteral("MiB"), QStringLiteral("16")});
     options.addOption({QStringLiteral("memory-mib"), QStringLiteral("File size for the memory figure."), QStringLiteral("MiB"), QStringLiteral("1024")});
-    options.addOption({QStringLiteral("digest-mib"), QStringLiteral("File size for the digest figure."), QStringLiteral("MiB"), QStringLiteral("1024")});
     options.process(app);
     const qint64 mib = 1 << 20;
 
@@ -112,25 +108,6 @@ int main(int argc, char* argv[])
     bench::report("upload_large_file_peak_rss_over_idle", double(peakOverIdle) / 1024.0, "MiB");
     QFile::remove(bigPath);
 
-    const QString digestPath = dir.filePath(QStringLiteral("digest.bin"));
-    bench::writePatternFile(digestPath, options.value(QStringLiteral("digest-mib")).toLongLong() * mib);
-    sha256OfFile(digestPath); // warm the page cache for both contenders
-    std::vector<double> ours, tool;
-    for (int run = 0; run < 3; ++run) {
-        double start = bench::wallSeconds();
-        sha256OfFile(digestPath);
-        ours.push_back(bench::wallSeconds() - start);
-        QProcess openssl;
-        start = bench::wallSeconds();
-        openssl.start(QStringLiteral("openssl"), {QStringLiteral("dgst"), QStringLiteral("-sha256"), digestPath});
-        openssl.waitForFinished(-1);
-        tool.push_back(bench::wallSeconds() - start);
-    }
-    const double digestMiB = double(QFileInfo(digestPath).size()) / double(mib);
-    bench::report("sha256_throughput", digestMiB / bench::median(ours), "MiB/s");
-    bench::report("openssl_dgst_throughput", digestMiB / bench::median(tool), "MiB/s");
-    bench::report("sha256_vs_openssl_dgst", bench::median(tool) / bench::median(ours), "x");
-    QFile::remove(digestPath);
 
     {
         // 64 MiB of backup in 180-byte frames, handed to the handler as the routing would.

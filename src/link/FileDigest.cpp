@@ -1,11 +1,8 @@
 #include "FileDigest.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <openssl/evp.h>
-
-#include <vector>
 
 namespace zd {
 
@@ -32,27 +29,6 @@ std::optional<QString> Sha256::hex()
     if (!m_context || EVP_DigestFinal_ex(m_context.get(), digest, &length) != 1)
         return std::nullopt;
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
-}
-
-std::optional<QString> sha256OfFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-
-    constexpr qint64 blockSize = 65536;
-    std::vector<char> block(blockSize);
-    Sha256 digest;
-    for (;;) {
-        const qint64 read = file.read(block.data(), blockSize);
-        if (read < 0)
-            return std::nullopt;
-        if (read == 0)
-            break;
-        if (!digest.update(block.data(), read))
-            return std::nullopt;
-    }
-    return digest.hex();
 }
 
 } // namespace zd
