@@ -230,9 +230,12 @@ private:
 
     std::unique_ptr<Central> m_central;
     std::optional<PeripheralId> m_peripheral;
-    bool m_linkOpen = false;            // a connection to m_peripheral was asked for and has not ended
-    bool m_linkClosing = false;         // its end was asked for and has not been reported yet
-    bool m_linkUp = false;              // the connection asked for was reported made
+    // Where the link to m_peripheral is: none asked for (or it ended), asked for and unanswered,
+    // reported made, or its end asked for and not reported yet.
+    enum class LinkPhase { Closed, Opening, Up, Closing };
+    LinkPhase m_linkPhase = LinkPhase::Closed;
+    // A link that was asked for and is not going down: the one the link's work belongs to.
+    bool linkInUse() const { return m_linkPhase == LinkPhase::Opening || m_linkPhase == LinkPhase::Up; }
     bool m_reconnectWhenClosed = false; // connect to m_peripheral again once that end is reported
     quint64 m_linkEpoch = 0;            // moves on whenever the current link ends or is replaced
     std::optional<GattCharacteristic> m_ctrlChar;

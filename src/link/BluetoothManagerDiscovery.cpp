@@ -33,7 +33,7 @@ void BluetoothManager::startScan()
     // The list starts afresh, but the user's choice stays (it is listed again when seen), and so
     // does the connected puck, which does not advertise while connected.
     QList<ZuveDevice> kept;
-    if (m_peripheral && m_linkOpen && !m_linkClosing)
+    if (m_peripheral && linkInUse())
         std::copy_if(m_devices.cbegin(), m_devices.cend(), std::back_inserter(kept),
                      [this](const ZuveDevice& d) { return d.peripheral == *m_peripheral; });
     setDevices(std::move(kept));
@@ -85,7 +85,7 @@ void BluetoothManager::disconnect()
 void BluetoothManager::requestConnection(const ZuveDevice& device)
 {
     if (m_peripheral && *m_peripheral != device.peripheral) {
-        if (m_linkOpen && !m_linkClosing)
+        if (linkInUse())
             m_central->cancelPeripheralConnection(*m_peripheral);
         // Everything learnt about the previous puck belongs to it.
         endLink();
@@ -93,21 +93,21 @@ void BluetoothManager::requestConnection(const ZuveDevice& device)
         m_chatChar.reset();
         m_audioChar.reset();
         m_backupChar.reset();
-        m_linkOpen = m_linkClosing = m_reconnectWhenClosed = m_linkUp = false;
+        m_linkPhase = LinkPhase::Closed;
+        m_reconnectWhenClosed = false;
     }
     m_peripheral = device.peripheral;
-    if (m_linkOpen && m_linkClosing) {
+    if (m_linkPhase == LinkPhase::Closing) {
         // The same puck's link is still going down: a request now would race its end.
         m_reconnectWhenClosed = true;
         return;
     }
-    if (m_linkOpen && !m_linkUp) {
+    if (m_linkPhase == LinkPhase::Opening) {
         // An attempt to this puck is unanswered: its answer is this request's too. A second one
         // would be ended by the first one's failure and come up unowned.
         return;
     }
-    m_linkOpen = true;
-    m_linkUp = false;
+    m_linkPhase = LinkPhase::Opening;
     m_central->connectPeripheral(device.peripheral);
 }
 
@@ -116,9 +116,10 @@ void BluetoothManager::closeLink()
     if (!m_peripheral)
         return;
     m_reconnectWhenClosed = false;
-    if (m_linkClosing)
+    if (m_linkPhase == LinkPhase::Closing)
         return;
-    m_linkClosing = m_linkOpen;
+    if (m_linkPhase != LinkPhase::Closed)
+        m_linkPhase = LinkPhase::Closing;
     m_central->cancelPeripheralConnection(*m_peripheral);
 }
 
@@ -138,7 +139,7 @@ void BluetoothManager::endLink()
 
 bool BluetoothManager::isLive(quint64 epoch) const
 {
-    return epoch == m_linkEpoch && m_peripheral && m_linkOpen && !m_linkClosing;
+    return epoch == m_linkEpoch && m_peripheral && linkInUse();
 }
 
 bool BluetoothManager::isCurrent(const PeripheralId& peripheral, const QString& report)
@@ -204,9 +205,10 @@ void BluetoothManager::peripheralConnected(const PeripheralId& peripheral)
     runLater(this, [this, device] {
         if (!isCurrent(device.peripheral, QStringLiteral("connection")))
             return;
-        if (m_linkClosing)
+        if (m_linkPhase == LinkPhase::Closing)
             return; // its cancellation is on the way; any connection asked for since follows its end
-        m_linkUp = true;
+        if (m_linkPhase == LinkPhase::Opening)
+            m_linkPhase = LinkPhase::Up;
         setState(LinkState::discovering(device));
         log(QStringLiteral("Connected, discovering services"));
         m_central->discoverServices(device.peripheral, {ZUVE_SERVICE_UUID});
@@ -220,7 +222,8 @@ void BluetoothManager::peripheralFailedToConnect(const PeripheralId& peripheral,
         if (!isCurrent(peripheral, QStringLiteral("connection failure")))
             return;
         log(QStringLiteral("Connect failed: ") + description);
-        m_linkOpen = m_linkClosing = m_reconnectWhenClosed = m_linkUp = false;
+        m_linkPhase = LinkPhase::Closed;
+        m_reconnectWhenClosed = false;
         setState(LinkState::idle());
     });
 }
@@ -233,10 +236,10 @@ void BluetoothManager::peripheralDisconnected(const PeripheralId& peripheral, co
             return;
         log(description.isEmpty() ? QStringLiteral("Disconnected") : QStringLiteral("Disconnected: ") + description);
         endLink();
-        m_linkOpen = m_linkClosing = m_linkUp = false;
+        m_linkPhase = LinkPhase::Closed;
         if (std::exchange(m_reconnectWhenClosed, false)) {
             // The old link has ended; the connection asked for meanwhile goes ahead now.
-            m_linkOpen = true;
+            m_linkPhase = LinkPhase::Opening;
             m_central->connectPeripheral(peripheral);
             return;
         }
@@ -295,7 +298,7 @@ void BluetoothManager::characteristicsDiscovered(const PeripheralId& peripheral,
     runLater(this, [this, found, device] {
         if (!isCurrent(device.peripheral, QStringLiteral("characteristic discovery")))
             return;
-        if (m_linkClosing)
+        if (m_linkPhase == LinkPhase::Closing)
             return; // found on a link whose end is on the way: nothing may be sent over it
         m_ctrlChar = found.ctrl;
         m_dataChar = found.data;

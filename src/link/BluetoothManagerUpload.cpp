@@ -172,7 +172,7 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
         co_return;
     if (m_peripheral && link == m_linkEpoch) {
         log(QStringLiteral("Disconnecting after upload"));
-        if (!m_linkClosing) {
+        if (m_linkPhase != LinkPhase::Closing) {
             // Going down from now on, so that a tap meanwhile connects again instead of writing
             // to a link that is about to end.
             closeLink();
