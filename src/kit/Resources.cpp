@@ -6,14 +6,31 @@
 
 namespace zd {
 
+namespace {
+bool isWithin(const QString& path, const QString& folder)
+{
+    const QString inside = QDir::cleanPath(path) + u'/';
+    return inside.startsWith(QDir::cleanPath(folder) + u'/');
+}
+} // namespace
+
+QStringList resourceFolders(const QString& programFolder)
+{
+    const QString buildResources = QStringLiteral(ZD_BUILD_RESOURCES);
+    if (programFolder.isEmpty())
+        return {buildResources};
+    QStringList folders{QDir::cleanPath(programFolder + QStringLiteral("/resources")),
+                        QDir::cleanPath(programFolder + QStringLiteral("/../share/ziredozever/resources"))};
+    if (isWithin(programFolder, QStringLiteral(ZD_BUILD_ROOT)))
+        folders << buildResources;
+    return folders;
+}
+
 std::optional<QString> resourcePath(const QString& name, const QString& extension)
 {
     const QString file = name + u'.' + extension;
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/resources");
-    folders << QStringLiteral(ZD_BUILD_RESOURCES);
-    for (const QString& folder : folders) {
+    const QString programFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    for (const QString& folder : resourceFolders(programFolder)) {
         const QFileInfo info(QDir(folder), file);
         if (info.isFile())
             return info.absoluteFilePath();

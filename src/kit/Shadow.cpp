@@ -37,23 +37,31 @@ void boxBlur(std::vector<float>& a, int w, int h, int r)
     }
 }
 
-QString keyOf(QSize size, const ShadowStyle& s)
+QString keyOf(QSize size, const ShadowStyle& s, qreal ratio)
 {
-    return QStringLiteral("%1x%2/%3/%4/%5").arg(size.width()).arg(size.height()).arg(s.colour.rgba()).arg(s.radius).arg(s.corner);
+    return QStringLiteral("%1x%2/%3/%4/%5@%6")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(s.colour.rgba())
+        .arg(s.radius)
+        .arg(s.corner)
+        .arg(ratio);
 }
 
 } // namespace
 
-const QImage& shadowImage(QSize size, const ShadowStyle& style)
+const QImage& shadowImage(QSize size, const ShadowStyle& style, qreal ratio)
 {
     static QCache<QString, QImage> cache(64);
-    const QString key = keyOf(size, style);
+    const QString key = keyOf(size, style, ratio);
     if (QImage* hit = cache.object(key))
         return *hit;
 
+    // Drawn and blurred in device pixels, so that on a high-density screen the shadow's falloff
+    // and the clear edge it keeps around a see-through shape are as fine as the shape's own.
     const int margin = int(std::ceil(style.radius * 2));
-    const int w = size.width() + 2 * margin;
-    const int h = size.height() + 2 * margin;
+    const int w = int(std::ceil((size.width() + 2 * margin) * ratio));
+    const int h = int(std::ceil((size.height() + 2 * margin) * ratio));
     QImage mask(w, h, QImage::Format_Grayscale8);
     mask.fill(0);
     {
@@ -61,6 +69,7 @@ const QImage& shadowImage(QSize size, const ShadowStyle& style)
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
+        p.scale(ratio, ratio);
         p.drawRoundedRect(QRectF(margin, margin, size.width(), size.height()), style.corner, style.corner);
     }
     std::vector<float> alpha(size_t(w) * size_t(h));
@@ -68,9 +77,10 @@ const QImage& shadowImage(QSize size, const ShadowStyle& style)
         for (int x = 0; x < w; ++x)
             alpha[size_t(y) * w + x] = mask.constScanLine(y)[x] / 255.0f;
     // The platform's shadow radius is about twice the blur's standard deviation.
-    boxBlur(alpha, w, h, int(std::lround(style.radius * 0.5)));
+    boxBlur(alpha, w, h, int(std::lround(style.radius * 0.5 * ratio)));
 
     auto* image = new QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    image->setDevicePixelRatio(ratio);
     const float a0 = style.colour.alphaF();
     const QRgb rgb = style.colour.rgb();
     for (int y = 0; y < h; ++y) {
@@ -86,7 +96,8 @@ const QImage& shadowImage(QSize size, const ShadowStyle& style)
 
 void paintShadow(QPainter& painter, const QRectF& rect, const ShadowStyle& style)
 {
-    const QImage& image = shadowImage(rect.size().toSize(), style);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QImage& image = shadowImage(rect.size().toSize(), style, ratio);
     const double margin = std::ceil(style.radius * 2);
     painter.drawImage(rect.topLeft() + style.offset - QPointF(margin, margin), image);
 }

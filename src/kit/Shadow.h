@@ -23,11 +23,12 @@ struct ShadowStyle {
     bool outsideOnly = false;
 };
 
-// The blurred silhouette of a rounded rectangle of `size`, with a margin of 2 × radius on every
-// side; made once per size and style, then reused.
-const QImage& shadowImage(QSize size, const ShadowStyle& style);
+// The blurred silhouette of a rounded rectangle of `size` (in points), with a margin of
+// 2 × radius on every side, drawn at `ratio` device pixels per point; made once per size, style
+// and ratio, then reused.
+const QImage& shadowImage(QSize size, const ShadowStyle& style, qreal ratio = 1);
 
-// Paints the shadow of a rounded rectangle at `rect`.
+// Paints the shadow of a rounded rectangle at `rect`, at the pixel ratio of the painter's device.
 void paintShadow(QPainter& painter, const QRectF& rect, const ShadowStyle& style);
 
 // Puts a shadow under `target`: a sibling widget just below it in the stacking order that follows

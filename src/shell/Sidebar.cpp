@@ -25,23 +25,25 @@
 namespace zd {
 
 namespace {
-// The brand mark, or a thin amber circle when its picture is missing.
+// The brand mark, or a thin amber circle when its picture is missing. The picture is drawn large;
+// it is shrunk once per pixel ratio to the device pixels it covers, with smoothing that averages
+// every source pixel, rather than sampled again at each paint.
 class BrandMark : public QWidget {
 public:
     explicit BrandMark(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(48, 48);
+        setFixedSize(Side, Side);
         if (const auto path = resourcePath(QStringLiteral("rirorov_hq"), QStringLiteral("png")))
-            m_image.load(*path);
+            m_source.load(*path);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        if (!m_image.isNull()) {
-            painter.drawImage(QRectF(0, 0, 48, 48), m_image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!m_source.isNull()) {
+            painter.drawImage(QPointF(0, 0), shown(devicePixelRatioF()));
             return;
         }
         painter.setPen(QPen(withOpacity(ZuveTheme::zuveBlue(), 0.6), 1));
@@ -49,7 +51,20 @@ protected:
     }
 
 private:
-    QImage m_image;
+    static constexpr int Side = 48;
+
+    const QImage& shown(qreal ratio)
+    {
+        if (m_shown.isNull() || m_shown.devicePixelRatio() != ratio) {
+            const int pixels = qRound(Side * ratio);
+            m_shown = m_source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_shown.setDevicePixelRatio(ratio);
+        }
+        return m_shown;
+    }
+
+    QImage m_source;
+    QImage m_shown;
 };
 
 QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)

@@ -7,12 +7,16 @@
 #include "kit/Appearance.h"
 
 #include <QApplication>
+#include <QIcon>
 
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZireDozever"));
+    // Ties the window to the installed launcher entry and icon (docks, window lists, Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZD_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ZD_APP_ID)));
     zd::applyZuveAppearance();
 
     zd::SystemClock clock;

@@ -1,6 +1,8 @@
 // zd-assets: draws the application's pictures into a folder, under the names the screens look
 // them up by: the brand mark "rirorov_hq" and the two finishes of the puck, "puck_pearl" (light)
-// and "puck_onyx" (dark).
+// and "puck_onyx" (dark). With --icons, the application's icon for the hicolor theme instead.
+#include "AppIcon.h"
+
 #include <QConicalGradient>
 #include <QDir>
 #include <QGuiApplication>
@@ -224,8 +226,10 @@ bool save(const QImage& image, const QDir& folder, const char* name)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--icons") == 0)
+        return writeAppIcons(QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: zd-assets <folder>\n");
+        std::fprintf(stderr, "usage: zd-assets <folder> | zd-assets --icons <folder> <icon name>\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));

@@ -66,7 +66,9 @@ int main(int argc, char** argv)
     const QString screen = parser.value(QStringLiteral("screen"));
 
     if (screen == u"background") {
-        QImage picture(session.size(), QImage::Format_ARGB32_Premultiplied);
+        const qreal ratio = qApp->devicePixelRatio();
+        QImage picture(session.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
         QPainter painter(&picture);
         if (parser.isSet(QStringLiteral("naive")))
             zd::background::drawScene(painter, session.size(), t, 0.5);

@@ -6,9 +6,25 @@
 #include <cstdio>
 
 namespace {
+// The --scale option's value, read before the application exists: Qt takes the scale factor only
+// from the environment, at start-up.
+QByteArray scaleArgument(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--scale" && i + 1 < argc)
+            return argv[i + 1];
+        if (argument.startsWith("--scale="))
+            return argument.mid(8);
+    }
+    return {};
+}
+
 QApplication* offscreenApplication(int& argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const QByteArray scale = scaleArgument(argc, argv); !scale.isEmpty())
+        qputenv("QT_SCALE_FACTOR", scale);
     auto* app = new QApplication(argc, argv);
     zd::applyZuveAppearance();
     return app;
@@ -23,6 +39,8 @@ void SnapSession::parse(QCommandLineParser& parser)
     parser.addOptions({
         {QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"), QStringLiteral("1280x800")},
         {QStringLiteral("out"), QStringLiteral("the PNG to write"), QStringLiteral("file"), QStringLiteral("snap.png")},
+        {QStringLiteral("scale"), QStringLiteral("device pixels per point, as on a high-density screen"), QStringLiteral("factor"),
+         QStringLiteral("1")},
     });
     parser.process(*m_app);
     const QStringList wh = parser.value(QStringLiteral("size")).split(u'x');
