@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -57,6 +59,42 @@ QImage paintedAtRatio(QWidget& widget)
     return image;
 }
 
+// The main window as `zd-snap --scale <scale>` draws it.
+QImage snapshot(const QString& scale)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("snap.png"));
+    QProcess snap;
+    // This program's own scale factor must not reach the snapshot's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    snap.setProcessEnvironment(environment);
+    snap.start(QStringLiteral(ZD_SNAP_PROGRAM),
+               {QStringLiteral("--scale"), scale, QStringLiteral("--section"), QStringLiteral("Transfer"), QStringLiteral("--link"),
+                QStringLiteral("connected"), QStringLiteral("--size"), QStringLiteral("980x640"), QStringLiteral("--out"), out});
+    if (!snap.waitForFinished(60000) || snap.exitCode() != 0)
+        return {};
+    return QImage(out).convertToFormat(QImage::Format_ARGB32);
+}
+
+// Each 2 × 2 block of `image` averaged into one pixel.
+QImage halved(const QImage& image)
+{
+    QImage half(image.size() / 2, QImage::Format_ARGB32);
+    for (int y = 0; y < half.height(); ++y)
+        for (int x = 0; x < half.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                const QRgb p = image.pixel(2 * x + d.x(), 2 * y + d.y());
+                r += qRed(p);
+                g += qGreen(p);
+                b += qBlue(p);
+            }
+            half.setPixel(x, y, qRgb(r / 4, g / 4, b / 4));
+        }
+    return half;
+}
+
 using Drawing = std::function<void(QPainter&, const QRectF&)>;
 using WidgetMaker = std::function<std::unique_ptr<QWidget>()>;
 } // namespace
@@ -72,6 +110,7 @@ private slots:
     void cachedWidgetsKeepDetailFinerThanAPoint_data();
     void cachedWidgetsKeepDetailFinerThanAPoint();
     void shadowIsBlurredAtDevicePixels();
+    void snapshotAtScaleTwoIsTheSameWindowInFinerPixels();
 };
 
 void HighDensityTest::screenHasTwoPixelsPerPoint()
@@ -166,6 +205,32 @@ void HighDensityTest::shadowIsBlurredAtDevicePixels()
     QVERIFY2(largest <= 6, qPrintable(QStringLiteral("alpha differs by %1").arg(largest)));
     const QPoint middle(single.width() / 2, single.height() / 2);
     QCOMPARE(qAlpha(twice.pixel(2 * middle.x(), 2 * middle.y())), qAlpha(single.pixel(middle)));
+}
+
+void HighDensityTest::snapshotAtScaleTwoIsTheSameWindowInFinerPixels()
+{
+    const QImage single = snapshot(QStringLiteral("1"));
+    const QImage twice = snapshot(QStringLiteral("2"));
+    QCOMPARE(single.size(), QSize(980, 640));
+    QCOMPARE(twice.size(), QSize(1960, 1280));
+    // Fine: the sidebar's labels, the header's clocks and the panels' edges have detail within
+    // each point.
+    QVERIFY(finerThanAPoint(twice, QRect(0, 0, 980, 640)) > 980 * 640 / 20);
+    // The same window: averaged over blocks of 2 × 2 points, the blocks match those at scale 1
+    // but where glyphs, rasterised at another size, come out a little bolder or lighter (a few
+    // dozen blocks differ by up to 200 of 765). Anything placed or sized in device pixels rather
+    // than points stands apart by far more: the 48-point brand mark drawn 96 points wide differs
+    // by over 200 in about 80 blocks.
+    const QImage coarseSingle = halved(single);
+    const QImage coarseTwice = halved(halved(twice));
+    qsizetype apart = 0;
+    for (int y = 0; y < coarseSingle.height(); ++y)
+        for (int x = 0; x < coarseSingle.width(); ++x) {
+            const QRgb p = coarseTwice.pixel(x, y), q = coarseSingle.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 200)
+                ++apart;
+        }
+    QVERIFY2(apart < 40, qPrintable(QStringLiteral("%1 blocks apart").arg(apart)));
 }
 
 int main(int argc, char** argv)
