@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +39,7 @@ QPainterPath letterZ(double weight)
     return z;
 }
 
-// Units of the design square per device pixel: strokes thinner than about one pixel blur into the
+// What each size draws: strokes thinner than about a pixel blur into the
 // disc, so small sizes leave out the details and thicken what stays.
 struct Detail {
     bool ticks;
@@ -57,21 +58,10 @@ Detail detailFor(int size)
     return {false, false, 34, 58, 1.45};
 }
 
-} // namespace
-
-QList<int> appIconSizes()
+// Paints the icon on the design square at (0, 0)–(512, 512) of `p`.
+void paintAppIcon(QPainter& p, const Detail& detail)
 {
-    return {16, 22, 24, 32, 48, 64, 128, 256, 512};
-}
-
-QImage appIcon(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    const Detail detail = detailFor(size);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / Design, size / Design);
     p.translate(Design / 2, Design / 2);
 
     // The disc fills the square but for a margin the desktop's own shading may use.
@@ -106,7 +96,6 @@ QImage appIcon(int size)
     p.setBrush(glow);
     p.drawEllipse(QPointF(), 170, 170);
 
-    p.save();
     p.scale(detail.zScale, detail.zScale);
     QLinearGradient fill(QPointF(0, -90), QPointF(0, 90));
     fill.setColorAt(0, QColor::fromRgbF(1.0f, 0.85f, 0.55f));
@@ -115,7 +104,37 @@ QImage appIcon(int size)
     p.setBrush(fill);
     p.setPen(detail.ticks ? QPen(QColor::fromRgbF(0.2f, 0.1f, 0.02f), 3) : QPen(Qt::NoPen));
     p.drawPath(letterZ(detail.zWeight));
-    p.restore();
+}
+
+// The full drawing, for the theme's scalable folder: desktops scale it to any size they need.
+bool writeScalableAppIcon(const QString& path)
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(int(Design), int(Design)));
+    svg.setViewBox(QRectF(0, 0, Design, Design));
+    svg.setTitle(QStringLiteral("ZireDozever"));
+    QPainter p;
+    if (!p.begin(&svg))
+        return false;
+    paintAppIcon(p, detailFor(int(Design)));
+    return p.end();
+}
+
+} // namespace
+
+QList<int> appIconSizes()
+{
+    return {16, 22, 24, 32, 48, 64, 128, 256, 512};
+}
+
+QImage appIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / Design, size / Design);
+    paintAppIcon(p, detailFor(size));
     return image;
 }
 
@@ -128,6 +147,11 @@ bool writeAppIcons(const QDir& folder, const QString& name)
             std::fprintf(stderr, "zd-assets: cannot write %s\n", qPrintable(path));
             return false;
         }
+    }
+    const QString scalable = QStringLiteral("scalable/apps/") + name + QStringLiteral(".svg");
+    if (!folder.mkpath(QStringLiteral("scalable/apps")) || !writeScalableAppIcon(folder.filePath(scalable))) {
+        std::fprintf(stderr, "zd-assets: cannot write %s\n", qPrintable(folder.filePath(scalable)));
+        return false;
     }
     return true;
 }

@@ -14,5 +14,6 @@ QImage appIcon(int size);
 QList<int> appIconSizes();
 
 // Writes the icon at every size into `folder` as the hicolor theme lays it out,
-// <size>x<size>/apps/<name>.png; false when one cannot be written.
+// <size>x<size>/apps/<name>.png, and drawn as SVG into scalable/apps/<name>.svg; false when one
+// cannot be written.
 bool writeAppIcons(const QDir& folder, const QString& name);
