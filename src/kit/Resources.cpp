@@ -7,10 +7,17 @@
 namespace zd {
 
 namespace {
+// The folder's path with links resolved where it exists, so that a build reached through a link
+// is still recognised as the build.
+QString resolved(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
 bool isWithin(const QString& path, const QString& folder)
 {
-    const QString inside = QDir::cleanPath(path) + u'/';
-    return inside.startsWith(QDir::cleanPath(folder) + u'/');
+    return (resolved(path) + u'/').startsWith(resolved(folder) + u'/');
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 // and in the build tree only while it runs from that build.
 #include "kit/Resources.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zd;
@@ -11,6 +13,7 @@ class ResourcesTest : public QObject {
 private slots:
     void foldersFollowWhereTheProgramRuns_data();
     void foldersFollowWhereTheProgramRuns();
+    void buildReachedThroughALinkIsTheBuild();
 };
 
 void ResourcesTest::foldersFollowWhereTheProgramRuns_data()
@@ -39,6 +42,16 @@ void ResourcesTest::foldersFollowWhereTheProgramRuns()
     QFETCH(QString, programFolder);
     QFETCH(QStringList, folders);
     QCOMPARE(resourceFolders(programFolder), folders);
+}
+
+void ResourcesTest::buildReachedThroughALinkIsTheBuild()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("checkout"));
+    QVERIFY(QFile::link(QStringLiteral(ZD_BUILD_ROOT), link));
+    const QStringList folders = resourceFolders(link + QStringLiteral("/src/shell"));
+    QCOMPARE(folders.size(), 3);
+    QCOMPARE(folders.last(), QStringLiteral(ZD_BUILD_ROOT "/resources"));
 }
 
 QTEST_GUILESS_MAIN(ResourcesTest)
