@@ -92,9 +92,9 @@ void PanelsUpdatesTest::installButtonsFollowEveryStateOfTheLink()
     QObject::connect(panel.bt.get(), &BluetoothManager::stateChanged, panel.view.get(), [&] {
         const LinkState state = panel.bt->state();
         seen.insert(state.kind());
-        for (ZuveButton* install : installs)
-            if (install->isEnabled() != state.is(Kind::Connected))
-                wrong.append(state.summary());
+        if (std::any_of(installs.begin(), installs.end(),
+                        [&](ZuveButton* install) { return install->isEnabled() != state.is(Kind::Connected); }))
+            wrong.append(state.summary());
     });
 
     panel.connectTo(*panel.pearl);
