@@ -1,5 +1,6 @@
 #include "LedgerUsage.h"
 
+#include "FigureLine.h"
 #include "PanelText.h"
 #include "SymbolView.h"
 
@@ -117,12 +118,8 @@ QWidget* makeTile(const Tile& tile, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0); // the glass pads its content itself
     stack->setSpacing(6);
     stack->addWidget(styledLabel(tile.label, labelAsWritten(10), ZuveTheme::textDim(), glass));
-    auto* figure = new QHBoxLayout;
-    figure->setSpacing(5);
-    figure->addWidget(styledLabel(tile.value, {systemFont(28, QFont::DemiBold)}, ZuveTheme::textPrimary(), glass), 0, Qt::AlignBaseline);
-    figure->addWidget(styledLabel(tile.unit, zuveBody(11), ZuveTheme::textFaint(), glass), 0, Qt::AlignBaseline);
-    figure->addStretch(1);
-    stack->addLayout(figure);
+    stack->addWidget(new FigureLine(styledLabel(tile.value, {systemFont(28, QFont::DemiBold)}, ZuveTheme::textPrimary(), glass),
+                                    styledLabel(tile.unit, zuveBody(11), ZuveTheme::textFaint(), glass), glass));
     const TrendMarker marker = trendMarker(tile.trend);
     auto* trend = new QHBoxLayout;
     trend->setSpacing(4);
@@ -130,6 +127,7 @@ QWidget* makeTile(const Tile& tile, QWidget* parent)
     trend->addWidget(styledLabel(tile.delta, {systemFont(10)}, marker.colour, glass), 0, Qt::AlignVCenter);
     trend->addStretch(1);
     stack->addLayout(trend);
+    stack->addStretch(1); // a tile made taller by its neighbours keeps its content at the top
     glass->setAccessibleName(QStringLiteral("%1: %2 %3, %4").arg(tile.label, tile.value, tile.unit, tile.delta));
     return glass;
 }
@@ -142,7 +140,9 @@ LedgerUsageView::LedgerUsageView(QWidget* parent)
     tiles->setSpacing(12);
     for (const Tile& tile : ledgerTiles()) {
         QWidget* made = makeTile(tile, content());
-        // Equal widths: each tile's share of the row is set by its stretch alone.
+        // Equal widths: each tile's share of the row is set by its stretch alone, but never below
+        // what its content needs.
+        made->setMinimumWidth(made->minimumSizeHint().width());
         made->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tiles->addWidget(made, 1);
     }
