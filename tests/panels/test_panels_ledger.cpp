@@ -2,10 +2,13 @@
 // the edge cases of the scale, and what the drawing really paints.
 #include "Painted.h"
 
+#include "panels/FigureLine.h"
 #include "panels/LedgerUsage.h"
+#include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 
@@ -21,6 +24,7 @@ private slots:
     void chartPaintsTheBarsWithTheirGradient();
     void chartIsCachedAtThePixelRatio();
     void tilesAndTheirTrends();
+    void unitSharesTheFiguresBaselineOrGoesUnder();
 };
 
 void PanelsLedgerTest::barsOfTheWeek()
@@ -137,6 +141,31 @@ void PanelsLedgerTest::tilesAndTheirTrends()
     QCOMPARE(down.colour, ZuveTheme::errRed());
     QCOMPARE(flat.symbol, QStringLiteral("arrow.right"));
     QCOMPARE(flat.colour, ZuveTheme::textFaint());
+}
+
+void PanelsLedgerTest::unitSharesTheFiguresBaselineOrGoesUnder()
+{
+    auto* figure = new QLabel(QStringLiteral("84,217"));
+    figure->setFont(systemFont(28, QFont::DemiBold));
+    auto* unit = new QLabel(QStringLiteral("tokens"));
+    unit->setFont(systemFont(11));
+    FigureLine line(figure, unit);
+    line.show(); // a hidden widget hears of its size only when shown
+    const int both = figure->sizeHint().width() + FigureLine::Gap + unit->sizeHint().width();
+    const auto baseline = [](QLabel* label) { return label->y() + QFontMetrics(label->font()).ascent(); };
+
+    line.resize(both, line.heightForWidth(both));
+    QCOMPARE(unit->x(), figure->width() + FigureLine::Gap);
+    QCOMPARE(baseline(unit), baseline(figure));
+    QVERIFY(unit->geometry().bottom() <= line.height());
+
+    line.resize(both - 1, line.heightForWidth(both - 1));
+    QCOMPARE(unit->x(), 0);
+    QCOMPARE(unit->y(), figure->height());
+    QCOMPARE(line.height(), figure->height() + unit->height());
+    QVERIFY(line.minimumSizeHint().width() < both);
+    QCOMPARE(figure->width(), figure->sizeHint().width()); // neither is ever cut
+    QCOMPARE(unit->width(), unit->sizeHint().width());
 }
 
 // The chart is drawn for a screen of twice the density, as on a HiDPI display.
