@@ -21,7 +21,7 @@ MainLayout::MainLayout(ShellState& shell, Clock& clock, SectionViewFactory facto
     detail->setSpacing(0);
     m_header = new HeaderBar(shell.bt(), clock, this);
     detail->addWidget(m_header);
-    m_detail = new DetailSwitch(shell, std::move(factory), this);
+    m_detail = new DetailSwitch(shell, clock, std::move(factory), this);
     detail->addWidget(m_detail, 1);
     row->addLayout(detail, 1);
 }

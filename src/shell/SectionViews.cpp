@@ -3,6 +3,11 @@
 #include "ShellState.h"
 
 #include "console/ConsoleView.h"
+#include "panels/AIModules.h"
+#include "panels/Account.h"
+#include "panels/DataSecurity.h"
+#include "panels/LedgerUsage.h"
+#include "panels/Updates.h"
 #include "transfer/TransferView.h"
 
 #include "kit/TextStyles.h"
@@ -19,6 +24,11 @@ QWidget* makeSectionView(ZuveSection section, const SectionContext& context)
     switch (section) {
     case ZuveSection::Console: return new ConsoleView(context.bt);
     case ZuveSection::Transfer: return new TransferView(context.bt);
+    case ZuveSection::Updates: return new UpdatesView(context.bt, context.clock);
+    case ZuveSection::Modules: return new AIModulesView;
+    case ZuveSection::Account: return new AccountView;
+    case ZuveSection::Usage: return new LedgerUsageView;
+    case ZuveSection::Security: return new DataSecurityView;
     default: return new SectionPlaceholder(section, context.assembleToken);
     }
 }
@@ -43,8 +53,8 @@ SectionPlaceholder::SectionPlaceholder(ZuveSection section, int assembleToken, Q
     column->addStretch(1);
 }
 
-DetailSwitch::DetailSwitch(ShellState& shell, SectionViewFactory factory, QWidget* parent)
-    : QWidget(parent), m_shell(shell), m_factory(std::move(factory))
+DetailSwitch::DetailSwitch(ShellState& shell, Clock& clock, SectionViewFactory factory, QWidget* parent)
+    : QWidget(parent), m_shell(shell), m_clock(clock), m_factory(std::move(factory))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 18);
@@ -56,7 +66,7 @@ DetailSwitch::DetailSwitch(ShellState& shell, SectionViewFactory factory, QWidge
 void DetailSwitch::showSection()
 {
     delete m_current;
-    m_current = m_factory(m_shell.section(), {m_shell.bt(), m_shell.assembleToken()});
+    m_current = m_factory(m_shell.section(), {m_shell.bt(), m_clock, m_shell.assembleToken()});
     if (m_current) {
         m_current->setParent(this);
         layout()->addWidget(m_current);

@@ -10,11 +10,13 @@
 namespace zd {
 
 class BluetoothManager;
+class Clock;
 class ShellState;
 
 // What a section's view is built with.
 struct SectionContext {
     BluetoothManager& bt;
+    Clock& clock;
     int assembleToken; // the Live section replays its assemble effect when it changes
 };
 
@@ -42,7 +44,7 @@ private:
 class DetailSwitch : public QWidget {
     Q_OBJECT
 public:
-    DetailSwitch(ShellState& shell, SectionViewFactory factory = makeSectionView, QWidget* parent = nullptr);
+    DetailSwitch(ShellState& shell, Clock& clock, SectionViewFactory factory = makeSectionView, QWidget* parent = nullptr);
 
     QWidget* current() const { return m_current; }
 
@@ -51,6 +53,7 @@ private:
     void passAssembleToken();
 
     ShellState& m_shell;
+    Clock& m_clock;
     SectionViewFactory m_factory;
     QPointer<QWidget> m_current;
 };

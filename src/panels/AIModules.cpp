@@ -1,0 +1,75 @@
+#include "AIModules.h"
+
+#include "PanelText.h"
+#include "RowCard.h"
+#include "SymbolView.h"
+
+#include "kit/ZuveGlass.h"
+#include "kit/ZuveSwitch.h"
+#include "kit/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zd {
+
+QList<Module> initialModules()
+{
+    const auto module = [](const char* name, const char* desc, bool enabled) {
+        return Module{QUuid::createUuid(), QString::fromUtf8(name), QString::fromUtf8(desc), enabled};
+    };
+    return {
+        module("Conversation Core", "Qwen2.5-7B Q4_K_M — primary chat + reasoning.", true),
+        module("Speech to Text", "faster-whisper int8 GPU.", true),
+        module("Voice (Piper)", "Trained Piper ONNX voice model.", true),
+        module("Memory Index", "FAISS semantic store with daily ruminations.", true),
+        module("News Poller", "23-category RSS aggregator, 5-minute cadence.", true),
+        module("Telegram Socialite", "Group bot interjections (RTX-side).", false),
+    };
+}
+
+QColor moduleIconColour(bool enabled)
+{
+    return enabled ? ZuveTheme::zuveBlue() : ZuveTheme::textFaint();
+}
+
+ModuleRow::ModuleRow(const Module& module, QWidget* parent) : RowCard(0.03, 12, 10, parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_icon = new SymbolView(QStringLiteral("cpu"), 16, moduleIconColour(module.enabled), this);
+    row->addWidget(m_icon);
+    row->addLayout(titleOverDetail(module.name, zuveLabel(12), module.desc, this), 1);
+    m_toggle = new ZuveSwitch(module.name, ZuveTheme::zuveBlue(), this);
+    m_toggle->setChecked(module.enabled);
+    row->addWidget(m_toggle);
+}
+
+void ModuleRow::setEnabledLook(bool enabled)
+{
+    m_icon->setColour(moduleIconColour(enabled));
+}
+
+AIModulesView::AIModulesView(QWidget* parent)
+    : PanelPage(QStringLiteral("AI Modules"), QStringLiteral("Toggle the cognitive subsystems running on the puck."), parent),
+      m_modules(initialModules())
+{
+    auto* panel = new ZuveGlass(18, content());
+    auto* list = new QVBoxLayout(panel);
+    list->setContentsMargins(0, 0, 0, 0); // the glass pads its content itself
+    list->setSpacing(8);
+    for (qsizetype i = 0; i < m_modules.size(); ++i) {
+        auto* row = new ModuleRow(m_modules[i], panel);
+        connect(row->toggle(), &ZuveSwitch::toggled, this, [this, row, i](bool on) {
+            m_modules[i].enabled = on;
+            row->setEnabledLook(on);
+        });
+        list->addWidget(row);
+        m_rows.append(row);
+    }
+    column()->addWidget(panel);
+    column()->addStretch(1);
+}
+
+} // namespace zd

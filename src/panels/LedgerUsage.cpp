@@ -1,0 +1,167 @@
+#include "LedgerUsage.h"
+
+#include "FigureLine.h"
+#include "PanelText.h"
+#include "SymbolView.h"
+
+#include "kit/Shadow.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveGlass.h"
+#include "kit/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zd {
+
+namespace {
+constexpr double BarGap = 8;
+constexpr double MinimumBar = 2;
+constexpr double BarCorner = 3;
+} // namespace
+
+QList<Tile> ledgerTiles()
+{
+    using Trend = Tile::Trend;
+    return {
+        {QStringLiteral("Today"), QStringLiteral("12,308"), QStringLiteral("tokens"), Trend::Up, QStringLiteral("+18%")},
+        {QStringLiteral("This week"), QStringLiteral("84,217"), QStringLiteral("tokens"), Trend::Up, QStringLiteral("+6%")},
+        {QStringLiteral("Files RAG"), QStringLiteral("326"), QStringLiteral("ingested"), Trend::Flat, QStringLiteral("—")},
+        {QStringLiteral("Queries"), QStringLiteral("1,402"), QStringLiteral("answered"), Trend::Up, QStringLiteral("+22%")},
+    };
+}
+
+TrendMarker trendMarker(Tile::Trend trend)
+{
+    switch (trend) {
+    case Tile::Trend::Up: return {QStringLiteral("arrow.up.right"), ZuveTheme::okGreen()};
+    case Tile::Trend::Down: return {QStringLiteral("arrow.down.right"), ZuveTheme::errRed()};
+    case Tile::Trend::Flat: break;
+    }
+    return {QStringLiteral("arrow.right"), ZuveTheme::textFaint()};
+}
+
+QList<int> weeklyTokens()
+{
+    return {3200, 5800, 4100, 9200, 7300, 8800, 12308};
+}
+
+QList<QRectF> barRects(QSizeF size, const QList<int>& values)
+{
+    QList<QRectF> bars;
+    if (values.isEmpty())
+        return bars;
+    int peak = *std::max_element(values.begin(), values.end());
+    if (peak < 2)
+        peak = 1;
+    const qsizetype n = values.size();
+    const double width = (size.width() - BarGap * double(n - 1)) / double(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const double height = std::max(MinimumBar, size.height() * values[i] / peak);
+        bars.append(QRectF(i * (width + BarGap), size.height() - height, width, height));
+    }
+    return bars;
+}
+
+void drawBarChart(QPainter& painter, QSizeF size, const QList<int>& values)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ShadowStyle glow{withOpacity(ZuveTheme::zuveBlue(), 0.4), 6, {0, 2}, BarCorner};
+    const QList<QRectF> bars = barRects(size, values);
+    for (const QRectF& bar : bars)
+        paintShadow(painter, bar, glow);
+    painter.setPen(Qt::NoPen);
+    for (const QRectF& bar : bars) {
+        QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
+        fill.setColorAt(0, ZuveTheme::zuveBlue());
+        fill.setColorAt(1, ZuveTheme::zuveBlueDeep());
+        painter.setBrush(fill);
+        const double corner = std::min({BarCorner, bar.width() / 2, bar.height() / 2});
+        painter.drawRoundedRect(bar, corner, corner);
+    }
+    painter.restore();
+}
+
+BarChart::BarChart(QList<int> values, QWidget* parent) : QWidget(parent), m_values(std::move(values))
+{
+    setFixedHeight(ChartHeight + 2 * GlowRoom);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("7-day usage"));
+}
+
+QRectF BarChart::chartRect() const
+{
+    return QRectF(rect()).adjusted(GlowRoom, GlowRoom, -GlowRoom, -GlowRoom);
+}
+
+void BarChart::paintEvent(QPaintEvent* event)
+{
+    m_cache.paint(this, event, [this](QPainter& painter) {
+        const QRectF chart = chartRect();
+        painter.translate(chart.topLeft());
+        drawBarChart(painter, chart.size(), m_values);
+    });
+}
+
+namespace {
+QWidget* makeTile(const Tile& tile, QWidget* parent)
+{
+    auto* glass = new ZuveGlass(18, parent);
+    auto* stack = new QVBoxLayout(glass);
+    stack->setContentsMargins(0, 0, 0, 0); // the glass pads its content itself
+    stack->setSpacing(6);
+    stack->addWidget(styledLabel(tile.label, labelAsWritten(10), ZuveTheme::textDim(), glass));
+    stack->addWidget(new FigureLine(styledLabel(tile.value, {systemFont(28, QFont::DemiBold)}, ZuveTheme::textPrimary(), glass),
+                                    styledLabel(tile.unit, zuveBody(11), ZuveTheme::textFaint(), glass), glass));
+    const TrendMarker marker = trendMarker(tile.trend);
+    auto* trend = new QHBoxLayout;
+    trend->setSpacing(4);
+    trend->addWidget(new SymbolView(marker.symbol, 9, marker.colour, glass), 0, Qt::AlignVCenter);
+    trend->addWidget(styledLabel(tile.delta, {systemFont(10)}, marker.colour, glass), 0, Qt::AlignVCenter);
+    trend->addStretch(1);
+    stack->addLayout(trend);
+    stack->addStretch(1); // a tile made taller by its neighbours keeps its content at the top
+    glass->setAccessibleName(QStringLiteral("%1: %2 %3, %4").arg(tile.label, tile.value, tile.unit, tile.delta));
+    return glass;
+}
+} // namespace
+
+LedgerUsageView::LedgerUsageView(QWidget* parent)
+    : PanelPage(QStringLiteral("Ledger Usage"), QStringLiteral("Tokens consumed, files ingested, queries served."), parent)
+{
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(12);
+    for (const Tile& tile : ledgerTiles()) {
+        QWidget* made = makeTile(tile, content());
+        // Equal widths: each tile's share of the row is set by its stretch alone, but never below
+        // what its content needs.
+        made->setMinimumWidth(made->minimumSizeHint().width());
+        made->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        tiles->addWidget(made, 1);
+    }
+    column()->addLayout(tiles);
+
+    auto* history = new ZuveGlass(18, content());
+    // The chart's glow takes up the glass's padding at the sides and bottom.
+    constexpr int Pad = 16 - BarChart::GlowRoom;
+    history->setContentsMargins(Pad, 16, Pad, Pad);
+    auto* stack = new QVBoxLayout(history);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0); // the chart's glow room above its bars keeps it clear of the label
+    QLabel* label = styledLabel(QStringLiteral("7-day usage"), labelAsWritten(11), ZuveTheme::textDim(), history);
+    label->setContentsMargins(BarChart::GlowRoom, 0, BarChart::GlowRoom, 0);
+    stack->addWidget(label);
+    m_chart = new BarChart(weeklyTokens(), history);
+    stack->addWidget(m_chart);
+    column()->addWidget(history);
+    column()->addStretch(1);
+}
+
+} // namespace zd

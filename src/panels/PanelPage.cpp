@@ -1,0 +1,60 @@
+#include "PanelPage.h"
+
+#include "PanelText.h"
+
+#include "kit/TextStyles.h"
+#include "kit/ZuveTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zd {
+
+namespace {
+// Between the panel pieces stacked on the page.
+constexpr int PieceSpacing = 16;
+// Room at the content's edges for the glass panels' shadows, which spill past the panels.
+constexpr int ShadowRoom = 4;
+} // namespace
+
+PanelPage::PanelPage(const QString& title, const QString& subtitle, QWidget* parent) : QScrollArea(parent)
+{
+    setAccessibleName(title);
+    setFocusPolicy(Qt::NoFocus); // the controls take the focus, one by one
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The background shows through: neither the viewport nor the content paints one.
+    viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(page);
+    m_column->setContentsMargins(ShadowRoom, 6, ShadowRoom, 18);
+    m_column->setSpacing(PieceSpacing);
+
+    m_header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    titles->addWidget(styledLabel(title, zuveSectionTitle(), ZuveTheme::textPrimary(), page));
+    QLabel* sub = styledLabel(subtitle, zuveBody(12), ZuveTheme::textDim(), page);
+    sub->setWordWrap(true);
+    titles->addWidget(sub);
+    m_header->addLayout(titles, 1);
+    m_column->addLayout(m_header);
+    setWidget(page);
+}
+
+void PanelPage::setHeaderControl(QWidget* control)
+{
+    control->setParent(content());
+    m_header->addWidget(control, 0, Qt::AlignTop | Qt::AlignRight);
+}
+
+QSize PanelPage::sizeHint() const
+{
+    // As tall as the content wants, so a caller sizing the page shows it whole when it can.
+    return widget()->sizeHint() + QSize(frameWidth() * 2, frameWidth() * 2);
+}
+
+} // namespace zd
