@@ -36,12 +36,11 @@ void firstChannel(const QAudioFormat& format, const char* data, qsizetype bytes,
 
 class MicrophoneCapture::Reader : public QObject {
 public:
-    bool open(PcmSink sink)
+    bool open(const QAudioDevice& device, PcmSink sink)
     {
         m_sink = std::move(sink);
         if (m_source)
             return true;
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
         if (device.isNull())
             return false;
         QAudioFormat format = wantedFormat();
@@ -98,11 +97,13 @@ MicrophoneCapture::~MicrophoneCapture()
 
 bool MicrophoneCapture::start(PcmSink sink)
 {
-    // The source belongs to the reader's thread; opening it there is a short round trip to the
-    // sound server, once per run.
+    // The device list lives on the main thread; the source belongs to the reader's thread, and
+    // opening it there is a short round trip to the sound server, once per run.
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
     bool opened = false;
     QMetaObject::invokeMethod(
-        m_reader, [this, &opened, sink = std::move(sink)]() mutable { opened = m_reader->open(std::move(sink)); },
+        m_reader,
+        [this, &opened, &device, sink = std::move(sink)]() mutable { opened = m_reader->open(device, std::move(sink)); },
         Qt::BlockingQueuedConnection);
     return opened;
 }

@@ -155,7 +155,6 @@ void PermissionGate::paintEvent(QPaintEvent* event)
 
 ListeningPill::ListeningPill(VoiceManager& voice, QWidget* parent) : QWidget(parent), m_voice(voice)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(PillHeight);
     connect(&m_voice, &VoiceManager::listeningChanged, this, &ListeningPill::stateChanged);
     connect(&m_voice, &VoiceManager::speakingChanged, this, &ListeningPill::stateChanged);

@@ -4,7 +4,11 @@
 #include "Painted.h"
 #include "ScriptedVoice.h"
 
+#include "LinkFixture.h"
+
 #include "core/VirtualClock.h"
+#include "shell/ControlRow.h"
+#include "shell/ShellState.h"
 #include "kit/ZuveTheme.h"
 #include "voice/VoiceControlStates.h"
 #include "voice/VoiceControls.h"
@@ -13,6 +17,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,6 +88,7 @@ private slots:
     void pillShowsTheTurn();
     void pillDotFollowsTheLevelWhileListening();
     void lockAndSeverButtonsAreReachableAndPressable();
+    void controlRowMakesRoomWhenThePillGrows();
 };
 
 void VoiceControlsTest::gateContentFollowsThePermissionState_data()
@@ -246,6 +252,30 @@ void VoiceControlsTest::lockAndSeverButtonsAreReachableAndPressable()
     QCOMPARE(QApplication::focusWidget(), sever);
     QTest::keyClick(sever, Qt::Key_Space);
     QCOMPARE(severs, 1);
+}
+
+void VoiceControlsTest::controlRowMakesRoomWhenThePillGrows()
+{
+    LinkFixture link;
+    link.start();
+    scripted::GrantedVoice granted(link.clock);
+    QTemporaryDir replies;
+    granted.platform.replyFolder = replies.path();
+    ShellState shell(*link.bt, granted.voice);
+    ControlRow row(shell, link.clock);
+    row.resize(1280, 80);
+    row.show();
+    QSignalSpy refit(&row, &ControlRow::controlsWidthChanged);
+    const int idleWidth = row.pill()->width();
+
+    granted.voice.playVoiceData(QByteArray("ID3")); // "ZUVE SPEAKING"
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(row.pill()->width(), row.pill()->sizeHint().width());
+    QVERIFY(row.pill()->width() > idleWidth);
+    QCOMPARE(refit.size(), 1);
+    // The grown pill is still inside the row's input mask, so it is drawn and clickable whole.
+    QVERIFY(row.mask().contains(row.pill()->geometry()));
+    QVERIFY(row.pill()->geometry().right() < row.lockButton()->geometry().left());
 }
 
 QTEST_MAIN(VoiceControlsTest)
