@@ -102,7 +102,8 @@ PermissionGate::PermissionGate(VoiceManager& voice, QWidget* parent, std::functi
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignHCenter);
-    m_message->setMaximumWidth(440);
+    // Lines wrap at 440, centred; a wrapping label left to its own hint would wrap far sooner.
+    m_message->setFixedWidth(440);
     QFont body = font();
     body.setPixelSize(13);
     m_message->setFont(body);
