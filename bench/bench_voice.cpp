@@ -3,8 +3,9 @@
 //   voice_rtf                              decode time over audio time, on the worker's one core
 //   voice_partial_gap_max_s                longest stretch of speech without a partial result
 //   voice_end_to_ask_s                     end of speech to the question sent to the puck
-//   voice_gui_stall_max_ms                 longest GUI-thread stall while audio streams in at
-//                                          real time and is recognised (next to an idle loop's)
+//   voice_gui_stall_max_ms, _work_max_ms   longest GUI-thread stall while audio streams in at
+//                                          real time and is recognised, as wall time and as the
+//                                          main thread's own work (next to an idle loop's)
 #include "BenchSupport.h"
 #include "LinkFixture.h"
 #include "ScriptedVoice.h"
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <thread>
 
 using namespace zd;
@@ -56,17 +58,34 @@ struct RealRecognition {
     }
 };
 
-// Longest gap between two turns of the main loop over `seconds` of real time, in ms, while
-// `work` runs on another thread.
-double longestStall(double seconds, std::function<void()> work)
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+struct Stall {
+    double wallMs = 0; // longest gap between two turns of the main loop
+    double cpuMs = 0;  // longest stretch of the main thread's own work between two turns
+};
+
+// The main loop's longest stall over `seconds` of real time while `work` runs on another thread.
+// On a busy machine the wall-clock gap includes time the scheduler gave to other processes; the
+// main thread's own processor time between two turns is what our code costs it.
+Stall longestStall(double seconds, std::function<void()> work)
 {
     QElapsedTimer sinceLast;
-    double longest = 0;
+    double cpuBefore = threadCpuMs();
+    Stall longest;
     QTimer tick;
     tick.setInterval(0);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceLast.nsecsElapsed() / 1e6);
+        longest.wallMs = std::max(longest.wallMs, sinceLast.nsecsElapsed() / 1e6);
         sinceLast.restart();
+        const double cpu = threadCpuMs();
+        longest.cpuMs = std::max(longest.cpuMs, cpu - cpuBefore);
+        cpuBefore = cpu;
     });
     std::unique_ptr<QThread> worker;
     if (work)
@@ -171,9 +190,13 @@ int main(int argc, char** argv)
         SystemClock clock;
         RealRecognition rig(clock, std::make_unique<PocketSphinxRecognizer>());
         rig.sphinx->preload();
-        bench::report("voice_gui_stall_idle_max_ms", longestStall(1.0, {}), "ms");
+        // The same stretch with nothing to do, for what the machine itself costs the loop.
+        const double stretch = speech->seconds() + 2.5;
+        const Stall idle = longestStall(stretch, {});
+        bench::report("voice_gui_stall_idle_max_ms", idle.wallMs, "ms");
+        bench::report("voice_gui_work_idle_max_ms", idle.cpuMs, "ms");
         scripted::Capture* capture = rig.scripted.capture;
-        const double stall = longestStall(speech->seconds() + 2.5, [&] {
+        const Stall stall = longestStall(stretch, [&] {
             const auto started = std::chrono::steady_clock::now();
             for (size_t at = 0; at < speech->samples.size(); at += Block) {
                 const auto block = std::span(speech->samples).subspan(at, std::min(Block, speech->samples.size() - at));
@@ -181,7 +204,8 @@ int main(int argc, char** argv)
                 capture->feed(block, speech->sampleRate);
             }
         });
-        bench::report("voice_gui_stall_max_ms", stall, "ms");
+        bench::report("voice_gui_stall_max_ms", stall.wallMs, "ms");
+        bench::report("voice_gui_work_max_ms", stall.cpuMs, "ms");
     }
     return 0;
 }

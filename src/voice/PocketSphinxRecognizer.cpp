@@ -15,8 +15,9 @@ namespace zd {
 
 namespace {
 
-// How much audio the decoder takes between two looks at its hypothesis.
-constexpr int ReportEverySamples = PocketSphinxRecognizer::SampleRate / 4;
+// How much audio the decoder takes between two looks at its hypothesis: often enough that the
+// end of speech is known within a few tenths of a second.
+constexpr int ReportEverySamples = PocketSphinxRecognizer::SampleRate / 8;
 
 } // namespace
 
@@ -66,7 +67,11 @@ public:
         const QByteArray lm = (m_modelFolder + QStringLiteral("/en-us.lm.bin")).toLocal8Bit();
         const QByteArray dict = (m_modelFolder + QStringLiteral("/cmudict-en-us.dict")).toLocal8Bit();
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
-                                       "-dict", dict.constData(), "-logfn", "/dev/null", nullptr);
+                                       "-dict", dict.constData(), "-logfn", "/dev/null",
+                                       // The voice detector's hang-over after speech, in 10 ms
+                                       // frames: the default half second would delay the end of
+                                       // every utterance by as much.
+                                       "-vad_postspeech", "20", nullptr);
         m_decoder = config ? ps_init(config) : nullptr;
         if (config)
             cmd_ln_free_r(config); // the decoder keeps its own reference

@@ -10,7 +10,7 @@ namespace zd {
 
 // Speech recognition on this computer with pocketsphinx and Debian's US English model. One
 // decoder, loaded on first use on a worker thread and kept for the whole run; each listening turn
-// is one utterance of it. Partial transcripts go to the main thread every quarter second of audio
+// is one utterance of it. Partial transcripts go to the main thread every eighth of a second of audio
 // while the decoder hears speech, and whenever the words change.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:

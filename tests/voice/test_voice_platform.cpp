@@ -3,6 +3,7 @@
 // desktop's sound settings, the speech rate, and the generated sounds as GStreamer reads them.
 #include "WavFile.h"
 
+#include "voice/MediaFilePlayer.h"
 #include "voice/ReplyAudioFile.h"
 #include "voice/Resampler.h"
 #include "voice/SoundSettings.h"
@@ -59,6 +60,8 @@ private slots:
     void generatedSoundsPlayOnThisSystem_data();
     void generatedSoundsPlayOnThisSystem();
     void loadingMusicLoopsWithoutASeam();
+    void playerReportsUnplayableFilesAsFinished();
+    void speechThatCannotBeVoicedStillFinishes();
 };
 
 void VoicePlatformTest::resamplingIsTheSameWhateverTheBlocks_data()
@@ -208,6 +211,37 @@ void VoicePlatformTest::loadingMusicLoopsWithoutASeam()
     QVERIFY(std::abs(s.front() - s.back()) <= largestStep);
     // And it starts and ends in the middle of the music, not in silence faded to it.
     QVERIFY(std::abs(s.front()) > 0.01f || std::abs(s[100]) > 0.01f);
+}
+
+void VoicePlatformTest::playerReportsUnplayableFilesAsFinished()
+{
+    MediaFilePlayer player;
+    QSignalSpy finished(&player, &AudioPlayer::finished);
+    QVERIFY(!player.play(QStringLiteral("/nonexistent/zuve_reply.mp3")));
+    // A reply that is not audio at all: the turn must not stick waiting for its end.
+    QTemporaryDir dir;
+    QFile garbage(dir.filePath(QStringLiteral("zuve_reply.mp3")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, '\x5a'));
+    garbage.close();
+    QVERIFY(player.play(garbage.fileName()));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
+}
+
+// Flite without a sound device goes to its error state on the first utterance and stays there;
+// each utterance must still report its end, or the voice turn that spoke it never ends. Where a
+// sound device exists the short word is simply spoken to its end.
+void VoicePlatformTest::speechThatCannotBeVoicedStillFinishes()
+{
+    TextSpeech speech;
+    QSignalSpy finished(&speech, &SpeechSynth::finished);
+    for (int utterance = 1; utterance <= 2; ++utterance) {
+        speech.say(QStringLiteral("Hi."), 0.5);
+        while (finished.size() < utterance)
+            QVERIFY(finished.wait(20000));
+    }
+    QCOMPARE(finished.size(), 2);
 }
 
 QTEST_MAIN(VoicePlatformTest)
