@@ -138,6 +138,9 @@ void PermissionGate::follow()
 {
     const GateContent content = gateContent(m_voice.permState());
     m_message->setText(content.message);
+    // A centred item's height comes from its size hint, which knows nothing of the fixed width:
+    // ask for every wrapped line.
+    m_message->setMinimumHeight(m_message->heightForWidth(m_message->width()));
     for (ZuveButton* button : std::as_const(m_buttons))
         button->setVisible(content.buttons.contains(button->text()));
 }

@@ -52,14 +52,6 @@ void press(QAbstractButton* b)
     QTest::keyClick(b, Qt::Key_Space);
 }
 
-QString shownMessage(QWidget* gate)
-{
-    for (auto* label : gate->findChildren<QLabel*>())
-        if (label->text().contains(u'\n'))
-            return label->text();
-    return {};
-}
-
 struct Gate {
     VirtualClock clock;
     scripted::Platform platform;
@@ -71,7 +63,23 @@ struct Gate {
         platform.authority->mic = AuthStatus::NotDetermined;
         gate.resize(980, 640);
     }
+    // Shown, it asks; the user refuses.
+    void refuse()
+    {
+        gate.show();
+        platform.authority->answerMic(false);
+        clock.settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the new content is laid out
+    }
 };
+
+QLabel* messageLabel(QWidget* gate)
+{
+    for (auto* label : gate->findChildren<QLabel*>())
+        if (label->text().contains(u'\n'))
+            return label;
+    return nullptr;
+}
 
 } // namespace
 
@@ -122,7 +130,7 @@ void VoiceControlsTest::gateAsksWhenShownAndWaitsForTheAnswer()
     g.gate.show();
     QCOMPARE(g.platform.authority->micRequests, 1);
     QCOMPARE(visibleButtons(&g.gate), QStringList{GateTexts::waiting});
-    QCOMPARE(shownMessage(&g.gate), GateTexts::askMessage);
+    QCOMPARE(messageLabel(&g.gate)->text(), GateTexts::askMessage);
     // Pressing it again asks nothing more.
     press(button(&g.gate, GateTexts::waiting));
     QCOMPARE(g.platform.authority->micRequests, 1);
@@ -134,14 +142,14 @@ void VoiceControlsTest::gateAsksWhenShownAndWaitsForTheAnswer()
 void VoiceControlsTest::deniedGateOpensSettingsAndChecksAgain()
 {
     Gate g;
-    g.gate.show();
-    g.platform.authority->answerMic(false);
-    g.clock.settle();
+    g.refuse();
     QCOMPARE(visibleButtons(&g.gate), (QStringList{GateTexts::openSettings, GateTexts::continueAfterEnabling}));
-    QCOMPARE(shownMessage(&g.gate), GateTexts::deniedMessage);
-    // The painted explanation is the denied one, in white on black.
-    const QImage pixels = painted::pixelsOf(&g.gate);
-    QVERIFY(painted::strongestInk(pixels).lightness() > 200);
+    QLabel* message = messageLabel(&g.gate);
+    QCOMPARE(message->text(), GateTexts::deniedMessage);
+    // Every line of it is on screen: wrapped at 440, and as tall as its lines need.
+    QCOMPARE(message->width(), 440);
+    QVERIFY(message->height() >= message->heightForWidth(message->width()));
+    QVERIFY(painted::strongestInk(painted::pixelsOf(message)).lightness() > 150);
 
     press(button(&g.gate, GateTexts::openSettings));
     QCOMPARE(g.settingsOpened, 1);
@@ -157,9 +165,7 @@ void VoiceControlsTest::deniedGateOpensSettingsAndChecksAgain()
 void VoiceControlsTest::returningToTheProgramChecksAgain()
 {
     Gate g;
-    g.gate.show();
-    g.platform.authority->answerMic(false);
-    g.clock.settle();
+    g.refuse();
     QCOMPARE(g.voice.permState(), ZuvePermState::Denied);
     g.platform.authority->mic = AuthStatus::Authorized;
     emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
