@@ -10,6 +10,7 @@
 #include "kit/FrameClock.h"
 #include "kit/ZuveBackground.h"
 #include "startup/StartupScreens.h"
+#include "voice/LinuxVoicePlatform.h"
 #include "voice/VoiceControls.h"
 #include "voice/VoiceManager.h"
 
@@ -25,7 +26,7 @@ ContentView::ContentView(BluetoothManager& bt, Clock& clock, SectionViewFactory 
       m_bt(bt),
       m_clock(clock),
       m_sections(std::move(sections)),
-      m_voice(std::make_unique<VoiceManager>()),
+      m_voice(std::make_unique<VoiceManager>(clock, makeLinuxVoicePlatform())),
       m_shell(std::make_unique<ShellState>(bt, *m_voice))
 {
     setWindowTitle(QStringLiteral("ZireDozever"));

@@ -6,6 +6,7 @@
 #include "live/WorldClocks.h"
 #include "voice/VoiceControls.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -45,6 +46,21 @@ void ControlRow::resizeEvent(QResizeEvent* event)
         m_controlsWidth = controlsWidth();
         emit controlsWidthChanged();
     }
+}
+
+bool ControlRow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The pill is as wide as its label, which changes with the voice turn: the row has just been
+    // laid out anew, and the mask and the room left to the header's chip follow it.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateMask();
+        if (controlsWidth() != m_controlsWidth) {
+            m_controlsWidth = controlsWidth();
+            emit controlsWidthChanged();
+        }
+    }
+    return handled;
 }
 
 int ControlRow::clocksLeft() const

@@ -1,70 +1,220 @@
 #include "VoiceControls.h"
 
+#include "SoundSettings.h"
+#include "VoiceControlStates.h"
 #include "VoiceManager.h"
 
-#include "kit/ZuveButton.h"
 #include "kit/Material.h"
+#include "kit/Resources.h"
 #include "kit/Shadow.h"
 #include "kit/TextStyles.h"
+#include "kit/ZuveButton.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace zd {
 
-PermissionGate::PermissionGate(VoiceManager& voice, QWidget* parent) : QWidget(parent)
+namespace {
+
+constexpr int PillDot = 8;
+constexpr int PillPadding = 14;
+constexpr int PillSpacing = 8;
+constexpr int PillHeight = 40;
+
+QFont pillFont()
 {
-    setAutoFillBackground(true);
-    QPalette palette;
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
+    return namedFont(ZuveFonts::SemiBold, 11, 2);
+}
+
+ButtonStyle gateButtonStyle()
+{
+    ButtonStyle style;
+    style.font = namedFont(ZuveFonts::SemiBold, 12, 1.5);
+    style.fill = rgb(1, 1, 1, 0.1);
+    style.stroke = rgb(1, 1, 1, 0.35);
+    style.padding = 20;
+    style.height = 42;
+    return style;
+}
+
+// The brand mark, fitted into 126 × 126 at the screen's pixel density and drawn at 92 %.
+class BrandMark : public QWidget {
+public:
+    explicit BrandMark(const QString& path, QWidget* parent) : QWidget(parent), m_image(path)
+    {
+        setFixedSize(126, 126);
+    }
+    bool loaded() const { return !m_image.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (m_scaled.isNull() || m_scaled.devicePixelRatio() != ratio) {
+            m_scaled = m_image.scaled(QSize(126, 126) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            m_scaled.setDevicePixelRatio(ratio);
+        }
+        QPainter painter(this);
+        painter.setOpacity(0.92);
+        const QSizeF shown = m_scaled.deviceIndependentSize();
+        painter.drawImage(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), m_scaled);
+    }
+
+private:
+    QImage m_image;
+    QImage m_scaled;
+};
+
+} // namespace
+
+PermissionGate::PermissionGate(VoiceManager& voice, QWidget* parent, std::function<void()> openSettings)
+    : QWidget(parent), m_voice(voice), m_openSettings(std::move(openSettings))
+{
+    if (!m_openSettings)
+        m_openSettings = [] { openSoundSettings(); };
+    setAccessibleName(QStringLiteral("Microphone access"));
     auto* column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(20);
-    auto* title = new QLabel(QStringLiteral("ZUVE CONNECT"), this);
+
+    if (const auto path = resourcePath(QStringLiteral("rirorov_hq"), QStringLiteral("png"))) {
+        auto* mark = new BrandMark(*path, this);
+        if (mark->loaded())
+            column->addWidget(mark, 0, Qt::AlignHCenter);
+        else
+            delete mark;
+    }
+
+    auto* title = new QLabel(GateTexts::title, this);
+    title->setTextFormat(Qt::PlainText);
     title->setFont(namedFont(ZuveFonts::SemiBold, 16, 6));
     setTextColour(title, rgb(1, 1, 1, 0.95));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    ButtonStyle grantStyle;
-    grantStyle.font = namedFont(ZuveFonts::SemiBold, 12, 1.5);
-    grantStyle.fill = rgb(1, 1, 1, 0.1);
-    grantStyle.stroke = rgb(1, 1, 1, 0.35);
-    grantStyle.padding = 20;
-    grantStyle.height = 42;
-    auto* grant = new ZuveButton(QStringLiteral("Grant access"), grantStyle, this);
-    connect(grant, &QAbstractButton::clicked, &voice, [&voice] { voice.requestPermissionsEarly(); });
-    column->addWidget(grant, 0, Qt::AlignHCenter);
+
+    m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignHCenter);
+    // Lines wrap at 440, centred; a wrapping label left to its own hint would wrap far sooner.
+    m_message->setFixedWidth(440);
+    QFont body = font();
+    body.setPixelSize(13);
+    m_message->setFont(body);
+    setTextColour(m_message, rgb(1, 1, 1, 0.68));
+    column->addWidget(m_message, 0, Qt::AlignHCenter);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    const auto add = [&](const QString& titleText, std::function<void()> action) {
+        auto* button = new ZuveButton(titleText, gateButtonStyle(), this);
+        connect(button, &QAbstractButton::clicked, this, std::move(action));
+        row->addWidget(button);
+        m_buttons << button;
+    };
+    add(GateTexts::grant, [this] { m_voice.requestPermissionsEarly(); });
+    add(GateTexts::waiting, [this] { m_voice.requestPermissionsEarly(); });
+    add(GateTexts::openSettings, [this] { m_openSettings(); });
+    add(GateTexts::continueAfterEnabling, [this] { m_voice.recheckPermissions(); });
+    column->addLayout(row);
+    column->setAlignment(row, Qt::AlignHCenter);
+
+    connect(&m_voice, &VoiceManager::permStateChanged, this, &PermissionGate::follow);
+    // Coming back from the sound settings needs no click.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_voice.recheckPermissions();
+    });
+    follow();
 }
 
-ListeningPill::ListeningPill(VoiceManager&, QWidget* parent) : QWidget(parent)
+void PermissionGate::follow()
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 0, 14, 0);
-    row->setSpacing(8);
-    auto* dot = new QLabel(this);
-    dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: rgba(255,255,255,128); border-radius: 4px;"));
-    row->addWidget(dot);
-    auto* label = new QLabel(QStringLiteral("IDLE"), this);
-    label->setFont(namedFont(ZuveFonts::SemiBold, 11, 2));
-    setTextColour(label, rgb(1, 1, 1, 0.5));
-    row->addWidget(label);
-    setFixedHeight(40);
-    setAccessibleName(QStringLiteral("IDLE"));
+    const GateContent content = gateContent(m_voice.permState());
+    m_message->setText(content.message);
+    // A centred item's height comes from its size hint, which knows nothing of the fixed width:
+    // ask for every wrapped line.
+    m_message->setMinimumHeight(m_message->heightForWidth(m_message->width()));
+    for (ZuveButton* button : std::as_const(m_buttons))
+        button->setVisible(content.buttons.contains(button->text()));
+}
+
+void PermissionGate::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!std::exchange(m_asked, true))
+        m_voice.requestPermissionsEarly();
+}
+
+void PermissionGate::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(event->rect(), Qt::black);
+}
+
+ListeningPill::ListeningPill(VoiceManager& voice, QWidget* parent) : QWidget(parent), m_voice(voice)
+{
+    setFixedHeight(PillHeight);
+    connect(&m_voice, &VoiceManager::listeningChanged, this, &ListeningPill::stateChanged);
+    connect(&m_voice, &VoiceManager::speakingChanged, this, &ListeningPill::stateChanged);
+    // Only the dot follows the level: a small repaint, many times a second.
+    connect(&m_voice, &VoiceManager::levelChanged, this, [this] {
+        if (m_voice.listening() && !m_voice.speaking())
+            update(dotRect().adjusted(-1, -1, 1, 1));
+    });
+    stateChanged();
+}
+
+void ListeningPill::stateChanged()
+{
+    const QString label = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level()).label;
+    setAccessibleName(label);
+    updateGeometry();
+    update();
+}
+
+QSize ListeningPill::sizeHint() const
+{
+    const QString label = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level()).label;
+    const int text = QFontMetrics(pillFont()).horizontalAdvance(label);
+    return {PillPadding + PillDot + PillSpacing + text + PillPadding, PillHeight};
+}
+
+QRect ListeningPill::dotRect() const
+{
+    return {PillPadding, (height() - PillDot) / 2, PillDot, PillDot};
 }
 
 void ListeningPill::paintEvent(QPaintEvent*)
 {
+    const PillLook look = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = capsule.height() / 2;
+    painter.setPen(Qt::NoPen);
     painter.setBrush(ultraThinMaterial());
-    painter.setPen(QPen(rgb(1, 1, 1, 0.5 * 0.4), 1));
-    painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    painter.drawRoundedRect(capsule, radius, radius);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(withOpacity(look.colour, look.colour.alphaF() * 0.4), 1));
+    painter.drawRoundedRect(capsule, radius, radius);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.colour);
+    painter.setOpacity(look.dotOpacity);
+    painter.drawEllipse(dotRect());
+    painter.setOpacity(1);
+
+    painter.setFont(pillFont());
+    painter.setPen(look.colour);
+    const QRect text(dotRect().right() + 1 + PillSpacing, 0, width() - dotRect().right() - PillSpacing - PillPadding,
+                     height());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, look.label);
 }
 
 QWidget* makeLockButton(std::function<void()> action, QWidget* parent)

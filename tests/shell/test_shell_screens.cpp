@@ -11,6 +11,7 @@
 #include "kit/FrameClock.h"
 #include "kit/ZuveBackground.h"
 #include "voice/VoiceManager.h"
+#include "ScriptedVoice.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -92,7 +93,8 @@ void ShellScreensTest::stackingOrderOfEachState()
 
     LinkFixture link;
     link.start();
-    VoiceManager voice;
+    scripted::GrantedVoice granted(link.clock);
+    VoiceManager& voice = granted.voice;
     ShellState shell(*link.bt, voice);
     for (const QString& step : steps) {
         if (step == u"done")
@@ -119,7 +121,8 @@ void ShellScreensTest::fadesTakeTheDurationsOfTheirChanges()
 {
     LinkFixture link;
     link.start();
-    VoiceManager voice;
+    scripted::GrantedVoice granted(link.clock);
+    VoiceManager& voice = granted.voice;
     ShellState shell(*link.bt, voice);
     shell.startupDone();
     QCOMPARE(shell.fadeDuration(Layer::Startup), 1.6);
@@ -138,7 +141,8 @@ void ShellScreensTest::vaultCloseDisconnectsScansAndReturnsToTheReveal()
     LinkFixture link;
     auto& pearl = link.world.addPuck(QStringLiteral("Pearl"), -50);
     link.connectTo(pearl);
-    VoiceManager voice;
+    scripted::GrantedVoice granted(link.clock);
+    VoiceManager& voice = granted.voice;
     ShellState shell(*link.bt, voice);
     shell.startupDone();
     shell.severPressed();
@@ -156,7 +160,8 @@ void ShellScreensTest::unlockingReplaysTheAssembleEffect()
 {
     LinkFixture link;
     link.start();
-    VoiceManager voice;
+    scripted::GrantedVoice granted(link.clock);
+    VoiceManager& voice = granted.voice;
     ShellState shell(*link.bt, voice);
     shell.startupDone();
     QCOMPARE(shell.assembleToken(), 0);
@@ -175,13 +180,13 @@ void ShellScreensTest::repliesReachTheVoiceManagerWhileItLives()
 {
     LinkFixture link;
     link.start();
-    auto voice = std::make_unique<VoiceManager>();
-    ShellState shell(*link.bt, *voice);
+    auto voice = std::make_unique<scripted::GrantedVoice>(link.clock);
+    ShellState shell(*link.bt, voice->voice);
     shell.firstDisplay();
-    QCOMPARE(voice->bt.data(), link.bt.get());
+    QCOMPARE(voice->voice.bt.data(), link.bt.get());
     QVERIFY(link.bt->onZuveReply && link.bt->onZuveVoice);
     link.bt->onZuveReply(QStringLiteral("Hello, Zevu."));
-    QCOMPARE(voice->replyText(), QStringLiteral("Hello, Zevu."));
+    QCOMPARE(voice->voice.replyText(), QStringLiteral("Hello, Zevu."));
     voice.reset();
     link.bt->onZuveReply(QStringLiteral("nobody listens"));
     link.bt->onZuveVoice(QByteArray("ID3"));

@@ -139,6 +139,7 @@ void ShellStatusTest::sidebarFooterShowsStateAndLatestEvent()
     FrameClock frames(link.clock);
     link.start();
     ContentView window(*link.bt, link.clock);
+    window.shell().firstDisplay(); // the permissions are granted when the window is first shown
     window.shell().startupDone();
     link.clock.advance(2.0);
     auto* sidebar = window.findChild<Sidebar*>();
