@@ -9,7 +9,9 @@
 #include "kit/Easing.h"
 #include "kit/FrameClock.h"
 #include "kit/ZuveBackground.h"
-#include "startup/StartupScreens.h"
+#include "startup/DisconnectVault.h"
+#include "startup/LockScreen.h"
+#include "startup/StartupReveal.h"
 #include "voice/VoiceControls.h"
 #include "voice/VoiceManager.h"
 
