@@ -50,6 +50,12 @@ QSize PuckCard::cardSize()
     return {int(Width), int(std::ceil(stackHeight() + 2 * Margin))};
 }
 
+QRect PuckCard::textArea()
+{
+    const double top = Margin + Picture + Spacing / 2;
+    return QRectF(0, top, Width, stackHeight() - Picture).toAlignedRect();
+}
+
 QColor PuckCard::accent(const reveal::DetectedPuck& puck)
 {
     return puck.pearl ? QColor(Qt::white) : reveal::CR_AMBER();

@@ -30,6 +30,8 @@ public:
     static QSize cardSize();
     // The accent: white for a pearl, amber otherwise.
     static QColor accent(const reveal::DetectedPuck& puck);
+    // Where the name and the status line are written, in the card's coordinates.
+    static QRect textArea();
     // The status line under the name.
     static QString statusText(const reveal::DetectedPuck& puck, reveal::CardState state);
 

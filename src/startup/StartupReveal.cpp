@@ -162,9 +162,15 @@ void StartupReveal::paintEvent(QPaintEvent* event)
         drawCentreStage(painter, area, phase, tp);
         const int pucks = int(s.pucks().size());
         if (showsCards(phase)) {
+            // A line running into its card stops where the card's name and signal are written.
+            QRegion lines = event->region();
+            for (PuckCard* card : cards())
+                lines -= PuckCard::textArea().translated(card->pos());
+            painter.save();
+            painter.setClipRegion(lines);
             painter.setOpacity(opacity * reveal::connectorsOpacity(tp));
             drawConnectors(painter, area, pucks, phase, s.selected(), t);
-            painter.setOpacity(opacity);
+            painter.restore();
         }
         if (phase == Phase::Choosing && pucks == 0)
             drawScanning(painter, area, t);

@@ -2,6 +2,7 @@
 // scripted state (files dropped, a drag hovering, an upload part-way, failures, a few typed
 // commands) into a PNG. Time is virtual, so the picture is the same on every run.
 #include "SnapSession.h"
+#include "StartupScenes.h"
 
 #include "console/ConsoleView.h"
 #include "shell/ContentView.h"
@@ -66,10 +67,13 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Draws the Transfer or Console section of ZireDozever in a scripted state."));
     parser.addOptions({
         {QStringLiteral("scene"),
-         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed or console"), QStringLiteral("name")},
+         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed, console, startup, lock or vault"), QStringLiteral("name")},
     });
+    addStartupSceneOptions(parser);
     session.parse(parser);
     const QString scene = parser.value(QStringLiteral("scene"));
+    if (isStartupScene(scene))
+        return snapStartupScene(session, parser);
 
     zd::BluetoothManager& bt = session.bt();
     session.settle(1.0);
