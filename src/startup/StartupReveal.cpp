@@ -10,16 +10,24 @@
 
 #include "link/BluetoothManager.h"
 
+#include <QDateTime>
+#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <ctime>
 
 namespace zd {
 
 using reveal::Phase;
 
 namespace {
+// Off unless asked for (QT_LOGGING_RULES="zd.startup.debug=true"): when the first frame was
+// painted, to measure how long the program takes to show something.
+Q_LOGGING_CATEGORY(startupLog, "zd.startup", QtWarningMsg)
+
 constexpr int WindowMargin = 8;
 
 bool showsCards(Phase phase)
@@ -39,8 +47,9 @@ StartupReveal::StartupReveal(BluetoothManager& bt, std::function<void()> onDone,
       m_audio(std::move(audio)),
       m_sequence(std::make_unique<RevealSequence>(bt, clock(), *m_audio, std::move(onDone)))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Start-up"));
+    for (const QString& picture : {QStringLiteral("rirorov_hq"), QStringLiteral("puck_pearl"), QStringLiteral("puck_onyx")})
+        preloadPicture(picture);
     connect(m_sequence.get(), &RevealSequence::phaseChanged, this, [this] {
         syncCards();
         update();
@@ -121,6 +130,8 @@ void StartupReveal::resizeEvent(QResizeEvent* event)
 void StartupReveal::advanceFrame()
 {
     syncCards();
+    // Whole, the screen hides everything under it, which then need not be drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_sequence->screenOpacity() >= 1);
     update(movingRegion());
 }
 
@@ -150,9 +161,12 @@ void StartupReveal::paintEvent(QPaintEvent* event)
     const QSizeF area = size();
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.fillRect(rect(), Qt::black);
+    // The whole screen fades, its black field too: the window's background shows through at first.
     const double opacity = s.screenOpacity();
-    if (opacity > 0) {
+    painter.setOpacity(opacity);
+    painter.fillRect(rect(), Qt::black);
+    // Below half a step of 8-bit colour nothing would show; the first frames are that faint.
+    if (opacity >= 0.5 / 255) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setOpacity(opacity * reveal::ringOpacity(phase));
         const QImage mark = fittedPicture(QStringLiteral("rirorov_hq"), brandRingSquare(area).size(), devicePixelRatioF());
@@ -179,6 +193,10 @@ void StartupReveal::paintEvent(QPaintEvent* event)
     }
     if (!m_painted) {
         m_painted = true;
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        qCDebug(startupLog, "first start-up frame painted at %.6f after %.0f ms of main-thread processor time",
+                double(QDateTime::currentMSecsSinceEpoch()) / 1000, double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
         // The sound system starts once the first frame is out.
         QTimer::singleShot(0, this, [this] { m_audio->allowLoading(); });
     }
