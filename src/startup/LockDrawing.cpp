@@ -1,5 +1,7 @@
 #include "LockDrawing.h"
 
+#include "DashedRing.h"
+
 #include "kit/ZuveTheme.h"
 
 #include <QPainter>
@@ -13,16 +15,6 @@ namespace zd {
 namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr double Reach = 300; // the wedge's radius, the farthest anything goes
-
-QPen dashedPen(const QColor& colour, double width, double dash, double gap, double phase)
-{
-    QPen pen(colour, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    // Qt measures dashes in pen widths.
-    pen.setDashPattern({dash / width, gap / width});
-    pen.setDashOffset(phase / width);
-    return pen;
-}
 
 QRectF circle(QPointF c, double r)
 {
@@ -45,8 +37,10 @@ void drawLock(QPainter& painter, QSizeF size, double e)
     for (int k = 0; k < 5; ++k) {
         const bool even = k % 2 == 0;
         const QColor colour = withOpacity(even ? Zuve::danger() : Zuve::ember(), 0.16);
-        painter.setPen(dashedPen(colour, 1.5, 8, 16, even ? 3 * e : -2.5 * e));
-        painter.drawEllipse(circle(c, 72 + 46 * k));
+        QPen pen(colour, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        drawDashedRing(painter, c, 72 + 46 * k, 8, 16, even ? 3 * e : -2.5 * e);
     }
 
     painter.setPen(QPen(withOpacity(Zuve::danger(), 0.45), 2));
@@ -61,11 +55,13 @@ void drawLock(QPainter& painter, QSizeF size, double e)
     painter.fillPath(wedge, withOpacity(Zuve::danger(), 0.05));
 
     painter.setPen(QPen(withOpacity(Zuve::ember(), 0.18), 1));
+    QLineF ticks[48];
     for (int j = 0; j < 48; ++j) {
         const double a = 2 * Pi * j / 48;
         const QPointF direction(std::cos(a), std::sin(a));
-        painter.drawLine(c + 250 * direction, c + 262 * direction);
+        ticks[j] = QLineF(c + 250 * direction, c + 262 * direction);
     }
+    painter.drawLines(ticks, 48);
     painter.restore();
 }
 

@@ -1,9 +1,10 @@
 #include "VaultDrawing.h"
 
+#include "DashedRing.h"
+
 #include "kit/ZuveTheme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -58,30 +59,27 @@ void drawVault(QPainter& painter, QSizeF size, double p, double e)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
+    // Each blade is filled and then outlined before the next, so where two blades meet the later
+    // one's fill covers half of the earlier one's outline.
     const QColor bladeFill = rgb(0.1, 0.08, 0.05);
     const QPen bladeEdge(withOpacity(Zuve::ember(), 0.4), 1);
     for (int i = 0; i < 8; ++i) {
         const double a0 = 2 * Pi * i / 8;
         const double a1 = a0 + Pi / 4;
-        QPainterPath blade(polar(c, R, a0));
-        blade.lineTo(polar(c, R, a1));
-        blade.lineTo(polar(c, r, a1));
-        blade.lineTo(polar(c, r, a0));
-        blade.closeSubpath();
-        blade.setFillRule(Qt::WindingFill);
-        painter.fillPath(blade, bladeFill);
-        painter.strokePath(blade, bladeEdge);
+        const QPointF blade[] = {polar(c, R, a0), polar(c, R, a1), polar(c, r, a1), polar(c, r, a0)};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(bladeFill);
+        painter.drawPolygon(blade, 4, Qt::WindingFill);
+        painter.setPen(bladeEdge);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(blade, 4);
     }
 
-    QPen rings(withOpacity(Zuve::ember(), 0.3), 2, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen rings(withOpacity(Zuve::ember(), 0.3), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     rings.setMiterLimit(10);
-    // Qt measures dashes in pen widths.
-    rings.setDashPattern({6 / 2.0, 10 / 2.0});
-    rings.setDashOffset(20 * e / 2.0);
     painter.setPen(rings);
-    painter.setBrush(Qt::NoBrush);
     for (const double share : {0.52, 0.68, 0.84})
-        painter.drawEllipse(c, share * R, share * R);
+        drawDashedRing(painter, c, share * R, 6, 10, 20 * e);
 
     const double dot = 10 + 8 * (1 - p);
     painter.setPen(Qt::NoPen);

@@ -13,6 +13,7 @@
 #include "shell/ShellState.h"
 #include "shell/Sidebar.h"
 #include "shell/SidebarRow.h"
+#include "startup/DashedRing.h"
 #include "startup/DisconnectVault.h"
 #include "startup/LockDrawing.h"
 #include "startup/LockScreen.h"
@@ -22,6 +23,7 @@
 #include "voice/VoiceManager.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <numbers>
@@ -93,6 +95,8 @@ private slots:
     void vaultValues();
     void radarTurnsOnceIn10_7Seconds_data();
     void radarTurnsOnceIn10_7Seconds();
+    void dashedRingFollowsItsPattern_data();
+    void dashedRingFollowsItsPattern();
     void vaultPaintsItsMoments();
     void lockPaintsAroundTheCentreAtFixedRadii();
     void vaultClosesOnceEvenWhenTakenAwaySooner();
@@ -154,6 +158,40 @@ void StartupCoversTest::radarTurnsOnceIn10_7Seconds()
     QFETCH(double, angle);
     const double got = radarAngle(e);
     QVERIFY2(std::abs(got - angle) < 1e-9 || std::abs(got - angle - 2 * std::numbers::pi) < 1e-9, qPrintable(QString::number(got)));
+}
+
+void StartupCoversTest::dashedRingFollowsItsPattern_data()
+{
+    QTest::addColumn<double>("phase");
+    QTest::addColumn<double>("along"); // pixels along the circle from angle 0
+    QTest::addColumn<bool>("inked");
+    QTest::newRow("inside the first dash") << 0.0 << 4.0 << true;
+    QTest::newRow("inside the first gap") << 0.0 << 16.0 << false;
+    QTest::newRow("inside the second dash") << 0.0 << 28.0 << true;
+    QTest::newRow("a phase moves the pattern back") << 8.0 << 4.0 << false;
+    QTest::newRow("…so the next dash comes sooner") << 8.0 << 20.0 << true;
+    QTest::newRow("a negative phase moves it on") << -12.0 << 4.0 << false;
+    QTest::newRow("…and the first dash with it") << -12.0 << 16.0 << true;
+    QTest::newRow("a whole period changes nothing") << 24.0 << 4.0 << true;
+}
+
+// Dashes of 8 and gaps of 16 on a ring of radius 100.
+void StartupCoversTest::dashedRingFollowsItsPattern()
+{
+    QFETCH(double, phase);
+    QFETCH(double, along);
+    QFETCH(bool, inked);
+    QImage image(240, 240, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::FlatCap));
+        drawDashedRing(painter, QPointF(120, 120), 100, 8, 16, phase);
+    }
+    const double a = along / 100;
+    const QPoint at(int(std::lround(120 + 100 * std::cos(a))), int(std::lround(120 + 100 * std::sin(a))));
+    QCOMPARE(QColor(image.pixel(at)).lightness() > 128, inked);
 }
 
 void StartupCoversTest::vaultPaintsItsMoments()
