@@ -4,6 +4,7 @@
 // replayed, and the sever button's way through the vault back to the start-up screen.
 #include "LinkFixture.h"
 #include "Painted.h"
+#include "WindowFixture.h"
 
 #include "kit/FrameClock.h"
 #include "kit/ZuveButton.h"
@@ -34,34 +35,13 @@ using Kind = LinkState::Kind;
 
 namespace {
 
-// The window past the start-up screen, connected to one puck.
-struct Window {
-    LinkFixture link;
-    sim::SimDevice* puck;
-    std::unique_ptr<FrameClock> frames;
-    std::unique_ptr<ContentView> window;
-
-    Window()
-    {
-        puck = &link.world.addPuck(QStringLiteral("Zuve Puck Pearl"), -50);
-        link.connectTo(*puck);
-        frames = std::make_unique<FrameClock>(link.clock);
-        window = std::make_unique<ContentView>(*link.bt, link.clock);
-        window->resize(1280, 800);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->shell().startupDone();
-        settle(1.7);
-    }
-    ~Window()
-    {
-        window.reset();
-        frames.reset();
-    }
+// The window past the start-up screen, connected to the pearl.
+struct Window : WindowFixture {
+    Window() { connectTo(*pearl); }
     void settle(double seconds)
     {
         for (double t = 0; t < seconds; t += 1.0 / 30) {
-            link.clock.advance(1.0 / 30);
+            clock.advance(1.0 / 30);
             frames->tick();
             QApplication::processEvents();
         }
@@ -78,6 +58,23 @@ struct Window {
             QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), at));
         return hit;
     }
+};
+
+// A vault in a window of its own, counting its calls.
+struct HostedVault {
+    LinkFixture link;
+    FrameClock frames{link.clock};
+    QWidget host;
+    int closed = 0;
+    DisconnectVault* vault = new DisconnectVault([this] { ++closed; }, &host);
+
+    explicit HostedVault(QSize size = {1000, 640})
+    {
+        host.resize(size);
+        vault->resize(size);
+        host.show();
+    }
+    void advance(double seconds) { link.clock.advance(seconds); }
 };
 
 QColor pixelAt(QWidget* w, QPoint p)
@@ -196,25 +193,19 @@ void StartupCoversTest::dashedRingFollowsItsPattern()
 
 void StartupCoversTest::vaultPaintsItsMoments()
 {
-    LinkFixture link;
-    FrameClock frames(link.clock);
-    QWidget host;
-    host.resize(1000, 640);
-    int closed = 0;
-    auto* vault = new DisconnectVault([&] { ++closed; }, &host);
-    vault->resize(host.size());
-    host.show();
+    HostedVault hosted;
+    DisconnectVault* vault = hosted.vault;
     const QPoint centre(500, 320);
     const QRect bottom(0, 545, 1000, 95); // below the vault, where the texts come
-    link.clock.advance(0.5);
+    hosted.advance(0.5);
     QVERIFY(painted::close(pixelAt(vault, centre), Zuve::ember(), 30));
     QVERIFY(vault->texts().isEmpty());
     const QImage early = vault->grab().toImage();
     QVERIFY(painted::strongestInk(early, bottom).lightness() < 20);
-    link.clock.advance(1.3); // e = 1.8: the first words, on the bottom edge
+    hosted.advance(1.3); // e = 1.8: the first words, on the bottom edge
     QCOMPARE(vault->texts(), QStringList{"LINK SEVERED"});
     QVERIFY(painted::close(painted::strongestInk(vault->grab().toImage(), QRect(0, 600, 1000, 40)), Zuve::danger(), 60));
-    link.clock.advance(0.7); // e = 2.5: nearly shut, both texts
+    hosted.advance(0.7); // e = 2.5: nearly shut, both texts
     QVERIFY(painted::close(pixelAt(vault, centre), Zuve::danger(), 30));
     const QImage late = vault->grab().toImage();
     QVERIFY(painted::close(painted::strongestInk(late, QRect(0, 640 - 72 - 16, 1000, 16)), Zuve::ok(), 80));
@@ -224,7 +215,7 @@ void StartupCoversTest::vaultPaintsItsMoments()
     QVERIFY(painted::strongestInk(early, QRect(onBlade, QSize(1, 1))).lightness() < 10); // open at first
     const QColor blade = QColor(late.pixel(onBlade));
     QVERIFY2(painted::close(blade, rgb(0.1, 0.08, 0.05), 40), qPrintable(blade.name()));
-    QCOMPARE(closed, 0);
+    QCOMPARE(hosted.closed, 0);
 }
 
 void StartupCoversTest::lockPaintsAroundTheCentreAtFixedRadii()
@@ -254,42 +245,33 @@ void StartupCoversTest::lockPaintsAroundTheCentreAtFixedRadii()
 
 void StartupCoversTest::vaultClosesOnceEvenWhenTakenAwaySooner()
 {
-    LinkFixture link;
-    FrameClock frames(link.clock);
-    QWidget host;
-    int closed = 0;
-    auto* vault = new DisconnectVault([&] { ++closed; }, &host);
-    host.show();
-    link.clock.advance(1.0);
-    delete vault;
-    link.clock.advance(2.19);
-    QCOMPARE(closed, 0);
-    link.clock.advance(0.01);
-    QCOMPARE(closed, 1);
-    link.clock.advance(10);
-    QCOMPARE(closed, 1);
+    HostedVault hosted;
+    hosted.advance(1.0);
+    delete hosted.vault;
+    hosted.advance(2.19);
+    QCOMPARE(hosted.closed, 0);
+    hosted.advance(0.01);
+    QCOMPARE(hosted.closed, 1);
+    hosted.advance(10);
+    QCOMPARE(hosted.closed, 1);
 }
 
 void StartupCoversTest::vaultShownAgainStartsAfresh()
 {
-    LinkFixture link;
-    FrameClock frames(link.clock);
-    QWidget host;
-    int closed = 0;
-    auto* vault = new DisconnectVault([&] { ++closed; }, &host);
-    host.show();
-    link.clock.advance(2.5);
+    HostedVault hosted;
+    DisconnectVault* vault = hosted.vault;
+    hosted.advance(2.5);
     QCOMPARE(vault->texts().size(), 2);
     vault->hide();
-    link.clock.advance(1.0);
-    QCOMPARE(closed, 1); // the first showing's call
+    hosted.advance(1.0);
+    QCOMPARE(hosted.closed, 1); // the first showing's call
     vault->show();
     QVERIFY(vault->texts().isEmpty());
     QCOMPARE(vault->elapsed(), 0.0);
-    link.clock.advance(3.19);
-    QCOMPARE(closed, 1);
-    link.clock.advance(0.01);
-    QCOMPARE(closed, 2);
+    hosted.advance(3.19);
+    QCOMPARE(hosted.closed, 1);
+    hosted.advance(0.01);
+    QCOMPARE(hosted.closed, 2);
 }
 
 void StartupCoversTest::unlockButtonCallsOnEveryPress()
@@ -362,7 +344,7 @@ void StartupCoversTest::unlockingResumesAndReplaysTheAssembleEffect()
 void StartupCoversTest::severingGoesThroughTheVaultBackToTheStartUp()
 {
     Window ui;
-    QVERIFY(ui.link.bt->state().is(Kind::Connected));
+    QVERIFY(ui.bt->state().is(Kind::Connected));
     auto* row = ui.window->findChild<ControlRow*>();
     QTest::mouseClick(qobject_cast<QAbstractButton*>(row->severButton()), Qt::LeftButton);
     QVERIFY(ui.shell().showVault());
@@ -372,14 +354,14 @@ void StartupCoversTest::severingGoesThroughTheVaultBackToTheStartUp()
     // Tab stays on the vault: nothing behind it is reached.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), vault);
-    QVERIFY(ui.link.bt->state().is(Kind::Connected)); // the vault touches nothing
+    QVERIFY(ui.bt->state().is(Kind::Connected)); // the vault touches nothing
     ui.settle(2.9);
-    QVERIFY(ui.link.bt->state().is(Kind::Connected));
+    QVERIFY(ui.bt->state().is(Kind::Connected));
     ui.settle(0.2); // 3.2 s after it came on screen
     QVERIFY(!ui.shell().showVault());
     QCOMPARE(ui.shell().screen(), ShellState::Screen::Reveal);
-    QVERIFY(ui.link.advanceUntil([&] { return !ui.puck->connected; }));
-    QVERIFY(ui.link.central->isScanning());
+    QVERIFY(ui.advanceUntil([&] { return !ui.pearl->connected; }));
+    QVERIFY(ui.central->isScanning());
     auto* reveal = qobject_cast<StartupReveal*>(ui.window->layerWidget(Layer::Startup));
     QVERIFY(reveal);
     QCOMPARE(reveal->sequence().phase(), reveal::Phase::Initializing);
