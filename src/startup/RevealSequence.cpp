@@ -93,10 +93,8 @@ void RevealSequence::choose(int index)
     enterPhase(Phase::Connecting);
     m_bt.select(device);
     m_bt.connectSelected();
-    m_clock.after(ConnectFallback, this, [this] {
-        if (m_phase == Phase::Connecting)
-            goVoiceprint();
-    });
+    // Goes on even when the link never comes up; goVoiceprint() ignores it if the link did.
+    m_clock.after(ConnectFallback, this, [this] { goVoiceprint(); });
 }
 
 void RevealSequence::linkStateChanged()
@@ -104,12 +102,14 @@ void RevealSequence::linkStateChanged()
     const bool connected = isConnected(m_bt);
     const bool cameUp = connected && !m_connected;
     m_connected = connected;
-    if (cameUp && m_phase == Phase::Connecting)
+    if (cameUp)
         goVoiceprint();
 }
 
 void RevealSequence::goVoiceprint()
 {
+    // The one guard between the voice stage and a second run of it: a connection and the
+    // fallback both lead here, and a connection may also come in any other phase.
     if (m_phase != Phase::Connecting)
         return;
     enterPhase(Phase::VoiceAuthentication);
