@@ -179,6 +179,11 @@ std::unique_ptr<StartupAudio> makeStartupAudio()
     // Drawn without a display (tests, snapshots), nobody is there to listen.
     if (platform == u"offscreen" || platform == u"minimal")
         return std::make_unique<SilentStartupAudio>();
+    return makeMediaStartupAudio();
+}
+
+std::unique_ptr<StartupAudio> makeMediaStartupAudio()
+{
     return std::make_unique<MediaStartupAudio>();
 }
 

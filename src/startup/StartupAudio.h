@@ -29,6 +29,8 @@ public:
 // The sound system's players (QMediaPlayer on a thread of their own), or the silent double where
 // nobody can listen: on an offscreen or minimal display.
 std::unique_ptr<StartupAudio> makeStartupAudio();
+// The sound system's players, whatever the display; the sounds are "<name>.wav" resources.
+std::unique_ptr<StartupAudio> makeMediaStartupAudio();
 
 // Plays nothing and remembers what it was asked, for tests and offscreen drawings.
 class SilentStartupAudio final : public StartupAudio {

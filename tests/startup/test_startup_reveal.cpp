@@ -5,6 +5,7 @@
 #include "Painted.h"
 
 #include "kit/FrameClock.h"
+#include "kit/Resources.h"
 #include "kit/ZuveTheme.h"
 #include "shell/ContentView.h"
 #include "shell/ShellState.h"
@@ -128,6 +129,7 @@ private slots:
     void connectionAndFallbackEnterTheVoiceStageOnce();
     void musicFadesInAndOutAndItsAbsenceKeepsTheTiming_data();
     void musicFadesInAndOutAndItsAbsenceKeepsTheTiming();
+    void soundsAreLookedUpByName();
 
     void cardsAreReachedAndChosenByKeyboard();
     void cardsStayInsideASmallWindow();
@@ -455,6 +457,21 @@ void StartupRevealTest::musicFadesInAndOutAndItsAbsenceKeepsTheTiming()
     QVERIFY(!s.sequence->musicVolume());
     if (music)
         QCOMPARE(s.audio.volume(), 0.0);
+}
+
+// The players say whether a sound is there to loop; nothing is loaded before it is allowed, so
+// asking costs the first frame nothing.
+void StartupRevealTest::soundsAreLookedUpByName()
+{
+    const std::unique_ptr<StartupAudio> audio = makeMediaStartupAudio();
+    QVERIFY(!audio->startMusic(QStringLiteral("no_such_sound")));
+    const bool present = resourcePath(QStringLiteral("loading_music"), QStringLiteral("wav")).has_value();
+    QCOMPARE(audio->startMusic(QStringLiteral("loading_music")), present);
+    audio->setMusicVolume(0.5);
+    audio->playOnce(QStringLiteral("no_such_sound"));
+    audio->stopMusic();
+    // Where nobody listens, the silent players stand in.
+    QVERIFY(dynamic_cast<SilentStartupAudio*>(makeStartupAudio().get()));
 }
 
 void StartupRevealTest::cardsAreReachedAndChosenByKeyboard()
