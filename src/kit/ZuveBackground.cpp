@@ -13,6 +13,10 @@ ZuveBackground::ZuveBackground(double energy, QWidget* parent) : AnimatedWidget(
 
 void ZuveBackground::advanceFrame()
 {
+    // Under an opaque screen over the whole window (the start-up screen, the vault, the lock
+    // screen) nobody sees it move.
+    if (visibleRegion().isEmpty())
+        return;
     update(m_renderer.advance(size(), devicePixelRatioF(), t()));
 }
 

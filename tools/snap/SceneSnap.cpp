@@ -3,6 +3,7 @@
 // commands) into a PNG. Time is virtual, so the picture is the same on every run.
 #include "PanelScenes.h"
 #include "SnapSession.h"
+#include "StartupScenes.h"
 #include "VoiceScenes.h"
 
 #include "console/ConsoleView.h"
@@ -68,12 +69,15 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Draws the Transfer or Console section of ZireDozever in a scripted state."));
     parser.addOptions({
         {QStringLiteral("scene"),
-         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed, console, panel-updates-answered, panel-account-edited, gate-ask, gate-waiting, gate-denied or voice-pills"), QStringLiteral("name")},
+         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed, console, panel-updates-answered, panel-account-edited, gate-ask, gate-waiting, gate-denied, voice-pills, startup, lock or vault"), QStringLiteral("name")},
     });
+    addStartupSceneOptions(parser);
     session.parse(parser);
     const QString scene = parser.value(QStringLiteral("scene"));
     if (const auto picture = voiceScene(scene, session))
         return session.save(*picture);
+    if (isStartupScene(scene))
+        return snapStartupScene(session, parser);
 
     zd::BluetoothManager& bt = session.bt();
     session.settle(1.0);

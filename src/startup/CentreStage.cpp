@@ -1,0 +1,147 @@
+#include "CentreStage.h"
+
+#include "RevealColours.h"
+#include "StartupText.h"
+
+#include "kit/Icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace zd {
+
+namespace {
+
+constexpr double ProgressWidth = 220;
+constexpr double ProgressHeight = 4;
+constexpr double StageWidth = 640; // room for the typed phrase at its longest, for repainting
+
+// The stack's parts top to bottom, centred on `anchor`.
+double stackTop(QPointF anchor, double height)
+{
+    return anchor.y() - height / 2;
+}
+
+QPointF lowerAnchor(QSizeF size)
+{
+    return reveal::centreOf(size) + QPointF(0, reveal::ringRadius(size) / 2 + 60);
+}
+
+void drawSyncing(QPainter& painter, QSizeF size, double tp)
+{
+    const QFont& caption = startupFont(10, 3);
+    const QPointF anchor = lowerAnchor(size);
+    const double top = stackTop(anchor, ProgressHeight + 10 + lineHeight(caption));
+    const QRectF track(anchor.x() - ProgressWidth / 2, top, ProgressWidth, ProgressHeight);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(rgb(1, 1, 1, 0.12));
+    painter.drawRoundedRect(track, ProgressHeight / 2, ProgressHeight / 2);
+    painter.setBrush(reveal::CR_OK());
+    painter.drawRoundedRect(QRectF(track.topLeft(), QSizeF(ProgressWidth * reveal::syncProgress(tp), ProgressHeight)),
+                            ProgressHeight / 2, ProgressHeight / 2);
+    drawCentredLine(painter, anchor.x(), track.bottom() + 10, QStringLiteral("SECURE LINK · AES-CCM"), caption,
+                withOpacity(reveal::CR_OK(), 0.8));
+}
+
+void drawVoiceAuthentication(QPainter& painter, QSizeF size, double tp)
+{
+    const QFont& title = startupFont(11, 5);
+    const QFont& phrase = startupFont(17, 2);
+    constexpr double RowHeight = 22;
+    const QPointF anchor = lowerAnchor(size);
+    double y = stackTop(anchor, lineHeight(title) + 9 + RowHeight + 9 + lineHeight(phrase));
+    drawCentredLine(painter, anchor.x(), y, QStringLiteral("VOICE AUTHENTICATION"), title, withOpacity(reveal::CR_AMBER(), 0.9));
+    y += lineHeight(title) + 9;
+    constexpr int Bars = 9;
+    constexpr double BarWidth = 3;
+    constexpr double Gap = 4;
+    const double left = anchor.x() - (Bars * BarWidth + (Bars - 1) * Gap) / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(reveal::CR_AMBER(), 0.8));
+    for (int i = 0; i < Bars; ++i) {
+        const double h = reveal::voiceBarHeight(tp, i);
+        painter.drawRoundedRect(QRectF(left + i * (BarWidth + Gap), y + (RowHeight - h) / 2, BarWidth, h), BarWidth / 2,
+                                BarWidth / 2);
+    }
+    y += RowHeight + 9;
+    drawCentredLine(painter, anchor.x(), y, reveal::typedPhrase(tp), phrase, rgb(1, 1, 1, 0.95));
+}
+
+void drawConfirmed(QPainter& painter, QSizeF size)
+{
+    constexpr double Seal = 30;
+    const QFont& caption = startupFont(12, 3);
+    const QPointF c = reveal::centreOf(size);
+    const double top = stackTop(c, Seal + 8 + lineHeight(caption));
+    drawIcon(painter, QRectF(c.x() - Seal, top, 2 * Seal, Seal), QStringLiteral("checkmark.seal.fill"), Seal, reveal::CR_OK());
+    drawCentredLine(painter, c.x(), top + Seal + 8, QStringLiteral("IDENTITY CONFIRMED"), caption, withOpacity(reveal::CR_OK(), 0.9));
+}
+
+} // namespace
+
+void drawCentreStage(QPainter& painter, QSizeF size, reveal::Phase phase, double tp)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (phase) {
+    case reveal::Phase::Connecting:
+        drawSyncing(painter, size, tp);
+        break;
+    case reveal::Phase::VoiceAuthentication:
+        drawVoiceAuthentication(painter, size, tp);
+        break;
+    case reveal::Phase::IdentityConfirmed:
+        drawConfirmed(painter, size);
+        break;
+    default:
+        break;
+    }
+    painter.restore();
+}
+
+QRectF centreStageBounds(QSizeF size, reveal::Phase phase)
+{
+    switch (phase) {
+    case reveal::Phase::Connecting:
+    case reveal::Phase::VoiceAuthentication: {
+        const QPointF anchor = lowerAnchor(size);
+        return {anchor.x() - StageWidth / 2, anchor.y() - 50, StageWidth, 100};
+    }
+    case reveal::Phase::IdentityConfirmed: {
+        const QPointF c = reveal::centreOf(size);
+        return {c.x() - StageWidth / 2, c.y() - 40, StageWidth, 80};
+    }
+    default:
+        return {};
+    }
+}
+
+void drawScanning(QPainter& painter, QSizeF size, double t)
+{
+    constexpr double Spinner = 20;
+    const QFont& caption = startupFont(11, 3);
+    const QPointF c = reveal::centreOf(size);
+    const double top = stackTop(c, Spinner + 12 + lineHeight(caption));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The platform's spinner: an arc that turns once a second.
+    const QRectF ring(c.x() - Spinner / 2 + 1, top + 1, Spinner - 2, Spinner - 2);
+    painter.setPen(QPen(withOpacity(reveal::CR_AMBER(), 0.25), 2));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(reveal::CR_AMBER(), 2, Qt::SolidLine, Qt::RoundCap));
+    const double turn = std::fmod(t, 1.0) * 360;
+    painter.drawArc(ring, int((90 - turn) * 16), int(-100 * 16));
+    drawCentredLine(painter, c.x(), top + Spinner + 12, QStringLiteral("SCANNING FOR PUCKS…"), caption,
+                withOpacity(reveal::CR_AMBER(), 0.8));
+    painter.restore();
+}
+
+QRectF scanningBounds(QSizeF size)
+{
+    const QPointF c = reveal::centreOf(size);
+    return {c.x() - 160, c.y() - 40, 320, 80};
+}
+
+} // namespace zd

@@ -1,0 +1,190 @@
+// The start-up sounds through Qt Multimedia. Opening the sound system (GStreamer, PulseAudio or
+// PipeWire) takes from half a second to several seconds here, so the players live on a thread of
+// their own and the screen only posts them what to do, in order.
+#include "StartupAudio.h"
+
+#include "kit/Resources.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMediaPlayer>
+#include <QThread>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zd {
+
+namespace {
+
+constexpr char SoundExtension[] = "wav";
+
+std::optional<QUrl> soundUrl(const QString& name)
+{
+    const auto path = resourcePath(name, QString::fromLatin1(SoundExtension));
+    return path ? std::optional(QUrl::fromLocalFile(*path)) : std::nullopt;
+}
+
+QThread*& audioThreadSlot()
+{
+    static QThread* thread = nullptr;
+    return thread;
+}
+
+void stopAudioThread()
+{
+    QThread*& thread = audioThreadSlot();
+    if (!thread)
+        return;
+    thread->quit();
+    thread->wait();
+    delete thread;
+    thread = nullptr;
+}
+
+// One thread for the whole run: the sound system's global state is made on it once and kept.
+QThread& audioThread()
+{
+    QThread*& thread = audioThreadSlot();
+    if (!thread) {
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("startup audio"));
+        thread->start(QThread::LowPriority);
+        qAddPostRoutine(stopAudioThread);
+    }
+    return *thread;
+}
+
+// The players, on the audio thread; made on the first command.
+class Players : public QObject {
+public:
+    void startMusic(const QUrl& url)
+    {
+        music().setLoops(QMediaPlayer::Infinite);
+        m_musicOutput->setVolume(0);
+        m_music->setSource(url);
+        m_music->play();
+    }
+    void setMusicVolume(double volume)
+    {
+        if (m_musicOutput)
+            m_musicOutput->setVolume(float(volume));
+    }
+    void stopMusic()
+    {
+        if (m_music)
+            m_music->stop();
+    }
+    void playOnce(const QUrl& url)
+    {
+        QMediaPlayer& player = clip();
+        player.stop();
+        player.setSource(url);
+        player.play();
+    }
+
+private:
+    QMediaPlayer& music()
+    {
+        if (!m_music) {
+            m_musicOutput = new QAudioOutput(this);
+            m_music = new QMediaPlayer(this);
+            m_music->setAudioOutput(m_musicOutput);
+        }
+        return *m_music;
+    }
+    QMediaPlayer& clip()
+    {
+        if (!m_clip) {
+            m_clip = new QMediaPlayer(this);
+            m_clip->setAudioOutput(new QAudioOutput(this));
+        }
+        return *m_clip;
+    }
+
+    QMediaPlayer* m_music = nullptr;
+    QAudioOutput* m_musicOutput = nullptr;
+    QMediaPlayer* m_clip = nullptr;
+};
+
+class MediaStartupAudio final : public StartupAudio {
+public:
+    ~MediaStartupAudio() override
+    {
+        if (m_players)
+            QMetaObject::invokeMethod(m_players, [players = m_players] {
+                delete players;
+            });
+    }
+
+    bool startMusic(const QString& name) override
+    {
+        const auto url = soundUrl(name);
+        if (url)
+            post([url = *url](Players& p) { p.startMusic(url); });
+        return url.has_value();
+    }
+    void setMusicVolume(double volume) override
+    {
+        post([volume](Players& p) { p.setMusicVolume(volume); });
+    }
+    void stopMusic() override
+    {
+        post([](Players& p) { p.stopMusic(); });
+    }
+    void playOnce(const QString& name) override
+    {
+        if (const auto url = soundUrl(name))
+            post([url = *url](Players& p) { p.playOnce(url); });
+    }
+    void allowLoading() override
+    {
+        if (m_loadingAllowed)
+            return;
+        m_loadingAllowed = true;
+        for (auto& command : m_waiting)
+            post(std::move(command));
+        m_waiting.clear();
+    }
+
+private:
+    using Command = std::function<void(Players&)>;
+
+    void post(Command command)
+    {
+        if (!m_loadingAllowed) {
+            m_waiting.push_back(std::move(command));
+            return;
+        }
+        if (!m_players) {
+            m_players = new Players;
+            m_players->moveToThread(&audioThread());
+        }
+        QMetaObject::invokeMethod(m_players, [players = m_players, command = std::move(command)] { command(*players); });
+    }
+
+    bool m_loadingAllowed = false;
+    std::vector<Command> m_waiting;
+    Players* m_players = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<StartupAudio> makeStartupAudio()
+{
+    const QString platform = QGuiApplication::platformName();
+    // Drawn without a display (tests, snapshots), nobody is there to listen.
+    if (platform == u"offscreen" || platform == u"minimal")
+        return std::make_unique<SilentStartupAudio>();
+    return makeMediaStartupAudio();
+}
+
+std::unique_ptr<StartupAudio> makeMediaStartupAudio()
+{
+    return std::make_unique<MediaStartupAudio>();
+}
+
+} // namespace zd

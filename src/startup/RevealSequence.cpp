@@ -1,0 +1,154 @@
+#include "RevealSequence.h"
+
+#include "StartupAudio.h"
+
+#include "core/Clock.h"
+#include "link/BluetoothManager.h"
+
+namespace zd {
+
+namespace {
+bool isConnected(const BluetoothManager& bt)
+{
+    return bt.state().is(LinkState::Kind::Connected);
+}
+} // namespace
+
+RevealSequence::RevealSequence(BluetoothManager& bt, Clock& clock, StartupAudio& audio, std::function<void()> onDone,
+                               QObject* parent)
+    : QObject(parent), m_bt(bt), m_clock(clock), m_audio(audio), m_onDone(std::move(onDone)), m_connected(isConnected(bt))
+{
+    connect(&m_bt, &BluetoothManager::stateChanged, this, &RevealSequence::linkStateChanged);
+    connect(&m_bt, &BluetoothManager::devicesChanged, this, &RevealSequence::pucksChanged);
+}
+
+void RevealSequence::start()
+{
+    if (started())
+        return;
+    m_started = m_clock.now();
+    m_phaseStart = m_started;
+    m_phase = Phase::Initializing;
+    if (m_audio.startMusic(QStringLiteral("loading_music"))) {
+        m_music = 0;
+        for (int k = 0; k <= 8; ++k)
+            m_clock.after(k * 0.16, this, [this, k] {
+                if (m_music)
+                    setMusicVolume(k / 8.0 * MusicVolume);
+            });
+    }
+    m_clock.after(ChoosingAfter, this, [this] {
+        if (m_phase == Phase::Initializing)
+            enterPhase(Phase::Choosing);
+    });
+    emit phaseChanged();
+}
+
+double RevealSequence::t() const
+{
+    return started() ? m_clock.secondsSince(m_started) : 0;
+}
+
+double RevealSequence::tp() const
+{
+    return started() ? m_clock.secondsSince(m_phaseStart) : 0;
+}
+
+std::optional<double> RevealSequence::sinceFadeOut() const
+{
+    if (!fadingOut())
+        return std::nullopt;
+    return m_clock.secondsSince(m_fadeStart);
+}
+
+QList<reveal::DetectedPuck> RevealSequence::pucks() const
+{
+    return reveal::detectedPucks(m_bt.devices());
+}
+
+QString RevealSequence::header() const
+{
+    return reveal::header(m_phase, t(), tp(), int(pucks().size()));
+}
+
+double RevealSequence::screenOpacity() const
+{
+    return reveal::screenOpacity(t(), sinceFadeOut());
+}
+
+void RevealSequence::enterPhase(Phase phase)
+{
+    m_phase = phase;
+    m_phaseStart = m_clock.now();
+    emit phaseChanged();
+}
+
+void RevealSequence::choose(int index)
+{
+    const QList<ZuveDevice> devices = m_bt.devices();
+    if (m_phase != Phase::Choosing || index < 0 || index >= std::min<int>(int(devices.size()), reveal::MaxCards))
+        return;
+    const ZuveDevice device = devices[index];
+    m_selected = index;
+    enterPhase(Phase::Connecting);
+    m_bt.select(device);
+    m_bt.connectSelected();
+    // Goes on even when the link never comes up; goVoiceprint() ignores it if the link did.
+    m_clock.after(ConnectFallback, this, [this] { goVoiceprint(); });
+}
+
+void RevealSequence::linkStateChanged()
+{
+    const bool connected = isConnected(m_bt);
+    const bool cameUp = connected && !m_connected;
+    m_connected = connected;
+    if (cameUp)
+        goVoiceprint();
+}
+
+void RevealSequence::goVoiceprint()
+{
+    // The one guard between the voice stage and a second run of it: a connection and the
+    // fallback both lead here, and a connection may also come in any other phase.
+    if (m_phase != Phase::Connecting)
+        return;
+    enterPhase(Phase::VoiceAuthentication);
+    m_audio.playOnce(QStringLiteral("zuve_auth"));
+    m_clock.after(VoiceStage, this, [this] { afterVoiceprint(); });
+}
+
+void RevealSequence::afterVoiceprint()
+{
+    enterPhase(Phase::IdentityConfirmed);
+    m_audio.playOnce(QStringLiteral("zuve_welcomeback"));
+    m_clock.after(WelcomeStage, this, [this] { finishOut(); });
+}
+
+void RevealSequence::finishOut()
+{
+    if (m_music) {
+        const double from = *m_music;
+        for (int k = 1; k <= 28; ++k)
+            m_clock.after(k / 14.0, this, [this, k, from] {
+                if (!m_music)
+                    return;
+                setMusicVolume((1 - k / 28.0) * from);
+                if (k == 28) {
+                    m_audio.stopMusic();
+                    m_music.reset();
+                }
+            });
+    }
+    m_fadeStart = m_clock.now();
+    emit fadingOutChanged();
+    // Reached once: entering the voice stage is guarded, and only it leads here.
+    m_clock.after(DoneAfterFade, this, [this] { m_onDone(); });
+}
+
+void RevealSequence::setMusicVolume(double volume)
+{
+    m_music = volume;
+    m_audio.setMusicVolume(volume);
+}
+
+} // namespace zd

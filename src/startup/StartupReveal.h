@@ -1,0 +1,55 @@
+#pragma once
+
+#include "RevealSequence.h"
+
+#include "kit/FrameClock.h"
+
+#include <QImage>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace zd {
+
+class BluetoothManager;
+class PuckCard;
+class StartupAudio;
+
+// The full-window start-up screen: the brand mark wiped in on black under a typewriter header,
+// the discovered pucks as cards around it to choose from, then the staged connection, voice
+// authentication and welcome, until it fades out and calls `onDone`. What happens when lives in
+// RevealSequence; this widget draws it and passes the choice of a card on.
+class StartupReveal : public AnimatedWidget {
+    Q_OBJECT
+public:
+    StartupReveal(BluetoothManager& bt, std::function<void()> onDone, QWidget* parent = nullptr);
+    StartupReveal(BluetoothManager& bt, std::function<void()> onDone, std::unique_ptr<StartupAudio> audio,
+                  QWidget* parent = nullptr);
+    ~StartupReveal() override;
+
+    RevealSequence& sequence() { return *m_sequence; }
+    // The cards on screen, in the order of the live list.
+    QList<PuckCard*> cards() const;
+    // Where card k sits: its place on the ring, kept inside the window.
+    QRect cardGeometry(int k) const;
+
+    void advanceFrame() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void syncCards();
+    // What moves in this frame; the whole screen while it fades.
+    QRegion movingRegion() const;
+
+    std::unique_ptr<StartupAudio> m_audio;
+    std::unique_ptr<RevealSequence> m_sequence;
+    std::array<PuckCard*, reveal::MaxCards> m_cards{};
+    bool m_painted = false;
+};
+
+} // namespace zd
