@@ -4,7 +4,7 @@
 #include "CentreStage.h"
 #include "Connectors.h"
 #include "PuckCard.h"
-#include "RevealOverlay.h"
+#include "RevealHeader.h"
 #include "StartupAudio.h"
 #include "StartupPictures.h"
 

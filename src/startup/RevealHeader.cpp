@@ -1,4 +1,4 @@
-#include "RevealOverlay.h"
+#include "RevealHeader.h"
 
 #include "RevealColours.h"
 #include "RevealLook.h"
