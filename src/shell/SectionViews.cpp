@@ -3,8 +3,10 @@
 #include "ShellState.h"
 
 #include "console/ConsoleView.h"
+#include "live/LiveView.h"
 #include "transfer/TransferView.h"
 
+#include "kit/FrameClock.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveGlass.h"
 #include "kit/ZuveTheme.h"
@@ -17,6 +19,7 @@ namespace zd {
 QWidget* makeSectionView(ZuveSection section, const SectionContext& context)
 {
     switch (section) {
+    case ZuveSection::Live: return new LiveView(context.bt, FrameClock::current().clock(), context.assembleToken);
     case ZuveSection::Console: return new ConsoleView(context.bt);
     case ZuveSection::Transfer: return new TransferView(context.bt);
     default: return new SectionPlaceholder(section, context.assembleToken);

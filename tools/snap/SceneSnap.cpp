@@ -1,6 +1,7 @@
 // zd-snap-scene: draws the whole window, offscreen, with the Transfer or Console section in a
 // scripted state (files dropped, a drag hovering, an upload part-way, failures, a few typed
 // commands) into a PNG. Time is virtual, so the picture is the same on every run.
+#include "LiveScenes.h"
 #include "SnapSession.h"
 
 #include "console/ConsoleView.h"
@@ -66,7 +67,9 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Draws the Transfer or Console section of ZireDozever in a scripted state."));
     parser.addOptions({
         {QStringLiteral("scene"),
-         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed or console"), QStringLiteral("name")},
+         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed, console, or one of the Live "
+                        "section's: live-t0, live-mid, live-settled, live-telemetry, live-reveal-<seconds>, "
+                        "live-backup-idle, live-backup-40, live-backup-done, live-backup-failed"), QStringLiteral("name")},
     });
     session.parse(parser);
     const QString scene = parser.value(QStringLiteral("scene"));
@@ -114,7 +117,7 @@ int main(int argc, char** argv)
             session.settleUntil([&] { return !bt.isSending(); });
             session.settle(1.0);
         }
-    } else {
+    } else if (!playLiveScene(session, window, scene)) {
         std::fprintf(stderr, "zd-snap-scene: unknown scene \"%s\"\n", qPrintable(scene));
         return 2;
     }
