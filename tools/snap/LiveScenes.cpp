@@ -74,7 +74,7 @@ bool playLiveScene(SnapSession& session, zd::ContentView& window, const QString&
             session.settleUntil([&] { return bt.backupStatus() == u"done"; });
             live->backupTile()->setCheckLine(QStringLiteral("The archive holds 6 files"));
         } else if (scene == u"live-backup-failed") {
-            puck.faults.stallBackupAfterFrames = 2;
+            puck.faults.stallBackupAfterFrames = 1;
             live->backupTile()->requestBackup();
             session.settle(1.0);
             bt.disconnect();
