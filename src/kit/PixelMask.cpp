@@ -109,7 +109,8 @@ void PixelCover::paint(QImage& canvas, double p, double ratio)
         m_cellOpacity[i] = float(opacityAt(m_thresholds[i], p));
 
     const std::array<QRgb, 256>& shades = coverShades();
-    const double radius = Corner * ratio;
+    // A tile smaller than two corners is as round as it can be.
+    const double radius = std::min({Corner, m_size.width() / 2.0, m_size.height() / 2.0}) * ratio;
     const int cornerBand = int(std::ceil(radius));
     const std::size_t rowBytes = std::size_t(device.width()) * sizeof(QRgb);
     auto opacityOfRow = [this](const float* row, std::size_t x) {
@@ -147,12 +148,13 @@ void PixelCover::paint(QImage& canvas, double p, double ratio)
         }
         if (inCornerBand) {
             // Clip to the rounded tile: coverage of each corner pixel by the corner's circle.
-            const double cy = y < cornerBand ? radius : device.height() - radius;
-            const double dy = std::max(0.0, y < cornerBand ? cy - (y + 0.5) : (y + 0.5) - cy);
+            const bool top = y + 0.5 < device.height() / 2.0;
+            const double cy = top ? radius : device.height() - radius;
+            const double dy = std::max(0.0, top ? cy - (y + 0.5) : (y + 0.5) - cy);
             for (int x = 0; x < device.width(); ++x) {
-                const bool left = x < cornerBand;
-                if (!left && x < device.width() - cornerBand)
+                if (x >= cornerBand && x < device.width() - cornerBand)
                     continue;
+                const bool left = x + 0.5 < device.width() / 2.0;
                 const double cx = left ? radius : device.width() - radius;
                 const double dx = std::max(0.0, left ? cx - (x + 0.5) : (x + 0.5) - cx);
                 const double coverage = std::clamp(radius - std::hypot(dx, dy) + 0.5, 0.0, 1.0);
@@ -213,10 +215,14 @@ bool PixelMask::isDissolving() const
 
 void PixelMask::followFrames()
 {
-    if (isDissolving() && !isHidden())
+    if (isDissolving() && !isHidden()) {
         FrameClock::current().attach(this);
-    else
+        // Leave the frame clock once the cover is gone, whether or not a frame is painted then.
+        const double left = m_duration - m_clock.secondsSince(*m_start);
+        m_clock.after(left, this, [this] { followFrames(); });
+    } else {
         FrameClock::current().detach(this);
+    }
 }
 
 bool PixelMask::eventFilter(QObject* watched, QEvent* event)
