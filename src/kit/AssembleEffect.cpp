@@ -3,6 +3,7 @@
 #include "Easing.h"
 #include "FrameClock.h"
 #include "PixelMask.h"
+#include "Shadow.h"
 #include "core/Clock.h"
 
 #include <QEvent>
@@ -17,6 +18,8 @@ namespace zd {
 
 namespace {
 constexpr double GoldenAngle = 2.3999632;
+// Marks the opacity effects the assemble effect put on a tile and its shadow.
+constexpr char FadeMark[] = "zdAssembleFade";
 
 double secondsBetween(const QDateTime& from, const QDateTime& to)
 {
@@ -135,18 +138,29 @@ void AssembleEffect::place()
 
 void AssembleEffect::applyOpacity(double opacity)
 {
-    if (opacity >= 1) {
-        // Opaque again: painting through an effect would only cost an offscreen copy per frame.
-        if (m_fade && m_tile.graphicsEffect() == m_fade)
-            m_tile.setGraphicsEffect(nullptr);
-        return;
+    // The tile's shadow is a sibling under it and fades with it.
+    std::vector<QWidget*> faded = {&m_tile};
+    if (QWidget* parent = m_tile.parentWidget())
+        for (QObject* child : parent->children())
+            if (auto* shadow = qobject_cast<ShadowBehind*>(child); shadow && shadow->target() == &m_tile)
+                faded.push_back(shadow);
+    for (QWidget* widget : faded) {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        const bool ours = fade && fade->property(FadeMark).toBool();
+        if (opacity >= 1) {
+            // Opaque again: painting through an effect would only cost an offscreen copy per frame.
+            if (ours)
+                widget->setGraphicsEffect(nullptr);
+            continue;
+        }
+        if (!ours) {
+            fade = new QGraphicsOpacityEffect;
+            fade->setProperty(FadeMark, true);
+            widget->setGraphicsEffect(fade);
+        }
+        if (fade->opacity() != opacity)
+            fade->setOpacity(opacity);
     }
-    if (!m_fade || m_tile.graphicsEffect() != m_fade) {
-        m_fade = new QGraphicsOpacityEffect;
-        m_tile.setGraphicsEffect(m_fade);
-    }
-    if (m_fade->opacity() != opacity)
-        m_fade->setOpacity(opacity);
 }
 
 void AssembleEffect::restack()

@@ -8,7 +8,6 @@
 
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QWidget;
 
 namespace zd {
@@ -49,8 +48,8 @@ struct AssembleMotion {
 // While they fly, earlier slots sit above later ones.
 //
 // The effect belongs to its tile (a child object), moves the tile from the place its layout gives
-// it without reparenting it, owns the tile's graphics effect while the tile is not fully opaque,
-// and lays a PixelMask child over it. Tiles that fly over one another must share a parent widget
+// it without reparenting it, owns the graphics effect of the tile (and of its ShadowBehind) while
+// the tile is not fully opaque, and lays a PixelMask child over it. Tiles that fly over one another must share a parent widget
 // for their stacking order to matter. Timers are never cancelled: a replay while an earlier run is
 // pending lets the earlier steps happen too, as the tiles of the group expect; none outlives the
 // tile.
@@ -105,7 +104,6 @@ private:
     AssembleMotion m_motion;
     PixelMask* m_mask;
     QWidget* m_pacer; // keeps the frame clock running while the tile moves
-    QPointer<QGraphicsOpacityEffect> m_fade;
     QPoint m_home;
     std::optional<QPoint> m_placedAt;
     bool m_hasRun = false;

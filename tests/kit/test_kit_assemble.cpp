@@ -6,6 +6,7 @@
 #include "kit/Easing.h"
 #include "kit/FrameClock.h"
 #include "kit/PixelMask.h"
+#include "kit/Shadow.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -128,6 +129,7 @@ private slots:
     void slotsAreThrownAlongTheSpiral();
     void aTileFadesInAndSpringsHomeOnTime_data();
     void aTileFadesInAndSpringsHomeOnTime();
+    void aTileShadowFadesAndFliesWithIt();
     void aReplayHidesAndDisplacesEveryTileAtOnce();
     void earlierStepsOfAReplayedRunStillHappen();
     void earlierSlotsFlyAboveLaterOnes();
@@ -228,6 +230,24 @@ void KitAssembleTest::aTileFadesInAndSpringsHomeOnTime()
     QCOMPARE(tile->pos(), home + rounded(assemblePull(index) * (1 - travelled)));
     group.at(homeAt + 4);
     QCOMPARE(tile->pos(), home);
+}
+
+void KitAssembleTest::aTileShadowFadesAndFliesWithIt()
+{
+    Group group({{1, 8}});
+    QWidget* tile = group.tiles[0];
+    auto* shadow = new ShadowBehind(tile, ShadowStyle{Qt::red, 12, {}, 14});
+    const QPoint margin = tile->geometry().topLeft() - shadow->geometry().topLeft();
+    group.show();
+    QCOMPARE(paintedOpacity(shadow), 0.0);
+    QCOMPARE(shadow->geometry().topLeft() + margin, tile->pos());
+    group.at(0.85 + 0.8);
+    QCOMPARE(paintedOpacity(shadow), paintedOpacity(tile));
+    QVERIFY(paintedOpacity(shadow) > 0 && paintedOpacity(shadow) < 1);
+    group.at(0.85 + 1.7);
+    QCOMPARE(shadow->graphicsEffect(), nullptr);
+    group.at(16);
+    QCOMPARE(shadow->geometry().topLeft() + margin, group.effects[0]->home());
 }
 
 void KitAssembleTest::aReplayHidesAndDisplacesEveryTileAtOnce()
