@@ -11,6 +11,7 @@
 #include "live/RevealDrawing.h"
 #include "live/RevealOverlay.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -46,6 +47,20 @@ QColor blend(const QColor& over, double opacity, const QColor& under)
     auto channel = [opacity](int a, int b) { return int(std::lround(a * opacity + b * (1 - opacity))); };
     return QColor(channel(over.red(), under.red()), channel(over.green(), under.green()), channel(over.blue(), under.blue()));
 }
+
+// Red, and counts how often it is painted.
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::red);
+    }
+};
 
 // A view with a button under its reveal overlay.
 struct Stage {
@@ -329,24 +344,35 @@ void LiveRevealTest::overlayCoversTheViewAndLetsClicksThrough()
 void LiveRevealTest::overlayIsSeeThroughOnlyWhileFading()
 {
     Stage stage;
-    QWidget* under = new QWidget(&stage.view);
+    auto* under = new PaintCounter(&stage.view);
     under->setGeometry(stage.view.rect());
-    under->setAutoFillBackground(true);
-    QPalette palette = under->palette();
-    palette.setColor(QPalette::Window, Qt::red);
-    under->setPalette(palette);
     under->show();
+    stage.overlay->raise();
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    // Frames in which the view under the overlay wants repainting too, as a dashboard does.
+    auto paintsOverFrames = [&] {
+        const int before = under->paints;
+        for (int frame = 0; frame < 5; ++frame) {
+            under->update();
+            stage.overlay->update();
+            QApplication::processEvents();
+        }
+        return under->paints - before;
+    };
     stage.overlay->play();
     // A corner no glyph, square or caption reaches: the backdrop over the red view.
     const QPoint corner(1, 399);
     stage.advance(0.2);
     const double alpha = stage.overlay->opacity();
     QVERIFY(painted::close(stage.view.grab().toImage().pixelColor(corner), blend(RevealOverlay::backdrop(), alpha, Qt::red), 8));
+    QVERIFY(paintsOverFrames() > 0);
     stage.advance(1.0);
     QVERIFY(painted::close(stage.view.grab().toImage().pixelColor(corner), RevealOverlay::backdrop(), 4));
-    QVERIFY(stage.overlay->testAttribute(Qt::WA_OpaquePaintEvent));
+    // Opaque: what lies under it is not painted at all.
+    paintsOverFrames();
+    QCOMPARE(paintsOverFrames(), 0);
     stage.advance(3.5);
-    QVERIFY(!stage.overlay->testAttribute(Qt::WA_OpaquePaintEvent));
+    QVERIFY(paintsOverFrames() > 0);
 }
 
 QTEST_MAIN(LiveRevealTest)
