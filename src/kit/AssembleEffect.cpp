@@ -195,7 +195,8 @@ void AssembleEffect::restack()
 
 void AssembleEffect::followFrames()
 {
-    const bool moving = m_motion.isMoving(m_clock.now());
+    // A hidden tile (its section not shown) needs no frames; it catches up when shown again.
+    const bool moving = m_motion.isMoving(m_clock.now()) && m_tile.isVisible();
     if (moving == m_onFrames)
         return;
     if (moving) {
@@ -224,6 +225,11 @@ bool AssembleEffect::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Show:
             if (!m_hasRun)
                 run();
+            else
+                apply();
+            break;
+        case QEvent::Hide:
+            followFrames();
             break;
         default:
             break;

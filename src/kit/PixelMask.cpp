@@ -170,7 +170,6 @@ void PixelCover::paint(QImage& canvas, double p, double ratio)
 PixelMask::PixelMask(Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(QStringLiteral("Dissolving cover"));
     if (parent) {
         setGeometry(parent->rect());
         parent->installEventFilter(this);
@@ -215,7 +214,7 @@ bool PixelMask::isDissolving() const
 
 void PixelMask::followFrames()
 {
-    if (isDissolving() && !isHidden()) {
+    if (isDissolving() && isVisible()) {
         FrameClock::current().attach(this);
         // Leave the frame clock once the cover is gone, whether or not a frame is painted then.
         const double left = m_duration - m_clock.secondsSince(*m_start);
@@ -223,6 +222,18 @@ void PixelMask::followFrames()
     } else {
         FrameClock::current().detach(this);
     }
+}
+
+void PixelMask::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followFrames();
+}
+
+void PixelMask::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    followFrames();
 }
 
 bool PixelMask::eventFilter(QObject* watched, QEvent* event)

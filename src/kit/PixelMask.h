@@ -83,8 +83,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // On the frame clock exactly while the cover dissolves where it can be seen.
     void followFrames();
 
     Clock& m_clock;

@@ -383,6 +383,14 @@ void KitAssembleTest::theFrameClockRunsOnlyWhileATileMoves()
     QVERIFY(!group.frames.isTicking());
     group.at(2.6); // fading in, the cover dissolving
     QVERIFY(group.frames.isTicking());
+    // Out of sight (its section hidden) it needs no frames, and catches up when shown again.
+    group.tiles[0]->hide();
+    QVERIFY(!group.frames.isTicking());
+    group.at(3.35);
+    QVERIFY(!group.frames.isTicking());
+    group.tiles[0]->show();
+    QVERIFY(group.frames.isTicking());
+    QCOMPARE(paintedOpacity(group.tiles[0]), easeIn(0.8 / 1.6));
     group.at(5.0); // faded in; the cover still dissolving until 8.05 s
     QVERIFY(group.frames.isTicking());
     group.at(8.1); // displaced and still
