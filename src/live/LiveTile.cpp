@@ -4,6 +4,7 @@
 #include "TileGlow.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 
 #include <cmath>
 
@@ -20,6 +21,7 @@ void LiveTile::setHome(const QRect& home)
 {
     m_home = home;
     resize(home.size());
+    m_floated.reset();
     followFloat();
 }
 
@@ -30,6 +32,11 @@ double LiveTile::referenceNow() const
 
 void LiveTile::advanceFrame()
 {
+    // The glow fades with the tile while it appears.
+    if (m_glow) {
+        const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+        m_glow->setFade(fade && fade->isEnabled() ? fade->opacity() : 1.0);
+    }
     followFloat();
     update(changingRegion());
 }
@@ -38,8 +45,12 @@ void LiveTile::followFloat()
 {
     const QPointF offset = floatOffset(referenceNow());
     const QPoint target = m_home.topLeft() + QPoint(int(std::lround(offset.x())), int(std::lround(offset.y())));
-    if (pos() != target)
-        move(target);
+    // Moved only when the float itself moves on, so that a throw or a spring of the assemble
+    // effect on top of it is not undone every frame.
+    if (m_floated == target)
+        return;
+    m_floated = target;
+    move(target);
 }
 
 QPainterPath LiveTile::shape(QSizeF size)

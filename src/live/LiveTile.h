@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include <optional>
+
 namespace zd {
 
 class TileGlow;
@@ -48,6 +50,8 @@ private:
 
     QColor m_accent;
     QRect m_home;
+    // Where the float put the tile last; others (the assemble effect) may move it from there.
+    std::optional<QPoint> m_floated;
     TileGlow* m_glow = nullptr;
 };
 

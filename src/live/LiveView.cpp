@@ -7,8 +7,10 @@
 #include "LivePalette.h"
 #include "MindTile.h"
 #include "NewsTile.h"
+#include "RevealOverlay.h"
 
 #include "link/BluetoothManager.h"
+#include "kit/AssembleEffect.h"
 #include "kit/ZuveButton.h"
 
 #include <QResizeEvent>
@@ -83,6 +85,13 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
     };
     m_board->setMinimumHeight(dashboardLayout(0).height);
     m_scroll->setWidget(m_board);
+    const QList<QWidget*> tiles = assembleTiles();
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        // The news tile came last to the group: it is the one slot of nine.
+        const bool news = tiles[i] == m_news;
+        m_assembly.append(new AssembleEffect(clock, *tiles[i], news ? 8 : int(i), news ? 9 : 8));
+    }
+    m_reveal = new RevealOverlay(clock, this);
     // Tab reaches the backup tile's buttons in reading order.
     QWidget::setTabOrder(m_backup->showButton(), m_backup->backupButton());
 
@@ -123,6 +132,8 @@ void LiveView::setAssembleToken(int token)
     if (token == m_assembleToken)
         return;
     m_assembleToken = token;
+    for (AssembleEffect* effect : m_assembly)
+        effect->run();
     scheduleHarden();
     emit assembleTokenChanged();
 }
@@ -186,13 +197,17 @@ void LiveView::scheduleHarden()
     m_clock.after(HardenDelay, this, [this] { m_mind->setHardened(true); });
 }
 
+bool LiveView::revealing() const
+{
+    return m_reveal->playing();
+}
+
 void LiveView::fire()
 {
     m_revealStart = m_clock.now();
-    m_revealing = true;
     ++m_revealsFired;
+    m_reveal->play();
     emit revealFired();
-    m_clock.after(RevealSeconds, this, [this] { m_revealing = false; });
 }
 
 } // namespace zd

@@ -13,11 +13,13 @@ class QScrollArea;
 namespace zd {
 
 class ActionTile;
+class AssembleEffect;
 class BackupTile;
 class BluetoothManager;
 class Clock;
 class MindTile;
 class NewsTile;
+class RevealOverlay;
 
 // The Live section: a scrolling dashboard of animated tiles fed by the simulated assistant feed,
 // which it owns and runs while it is shown, and by the link's telemetry and backups. The tiles
@@ -28,7 +30,6 @@ class LiveView : public QWidget {
     Q_PROPERTY(int assembleToken READ assembleToken WRITE setAssembleToken NOTIFY assembleTokenChanged)
 public:
     static constexpr double HardenDelay = 11.0;
-    static constexpr double RevealSeconds = 4.3;
 
     LiveView(BluetoothManager& bt, Clock& clock, int assembleToken = 0, QWidget* parent = nullptr);
 
@@ -45,9 +46,12 @@ public:
     // backup tile (slots 0 to 7 of 8), then the news tile (slot 8 of 9).
     QList<QWidget*> assembleTiles() const;
     QScrollArea* scrollArea() const { return m_scroll; }
+    // The assemble effect of each tile, in the order of assembleTiles().
+    const QList<AssembleEffect*>& assembly() const { return m_assembly; }
+    RevealOverlay* revealOverlay() const { return m_reveal; }
 
     // Whether the reveal is showing, and how many have been started.
-    bool revealing() const { return m_revealing; }
+    bool revealing() const;
     int revealsFired() const { return m_revealsFired; }
     const QDateTime& revealStart() const { return m_revealStart; }
 
@@ -79,8 +83,9 @@ private:
     QList<ActionTile*> m_actions;
     NewsTile* m_news;
     BackupTile* m_backup;
+    QList<AssembleEffect*> m_assembly;
+    RevealOverlay* m_reveal;
     bool m_wasConnected;
-    bool m_revealing = false;
     int m_revealsFired = 0;
     QDateTime m_revealStart;
 };

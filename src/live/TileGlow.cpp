@@ -35,6 +35,14 @@ void TileGlow::setLook(double opacity, double radius)
     update();
 }
 
+void TileGlow::setFade(double fade)
+{
+    if (std::abs(fade - m_fade) < 1.0 / 256 && (fade > 0) == (m_fade > 0))
+        return;
+    m_fade = fade;
+    update();
+}
+
 bool TileGlow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tile) {
@@ -65,7 +73,7 @@ void TileGlow::follow()
 
 void TileGlow::paintEvent(QPaintEvent* event)
 {
-    if (!m_tile || m_opacity <= 0)
+    if (!m_tile || m_opacity <= 0 || m_fade <= 0)
         return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
@@ -75,7 +83,7 @@ void TileGlow::paintEvent(QPaintEvent* event)
     QPainterPath shape;
     shape.addRoundedRect(tileRect, m_corner, m_corner);
     painter.setClipPath(outside.subtracted(shape), Qt::IntersectClip);
-    painter.setOpacity(std::min(1.0, m_opacity));
+    painter.setOpacity(std::min(1.0, m_opacity * m_fade));
     paintShadow(painter, tileRect, ShadowStyle{m_colour, m_radius, {}, m_corner, true});
 }
 

@@ -19,6 +19,8 @@ public:
     // `radius` is rounded to whole points, so that a few silhouettes serve every strength.
     void setLook(double opacity, double radius);
     double opacity() const { return m_opacity; }
+    // The tile's own fade (its opacity while it appears), applied on top of the look's.
+    void setFade(double fade);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +35,7 @@ private:
     double m_corner;
     double m_opacity = 0;
     double m_radius = 0;
+    double m_fade = 1;
     static constexpr double MaxRadius = 24;
 };
 

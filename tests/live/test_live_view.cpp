@@ -11,6 +11,8 @@
 #include "kit/ZuveButton.h"
 #include "kit/ZuveTheme.h"
 #include "link/BackupSpool.h"
+#include "kit/AssembleEffect.h"
+#include "kit/PixelMask.h"
 #include "live/ActionTile.h"
 #include "live/BackupButton.h"
 #include "live/BackupTile.h"
@@ -18,6 +20,7 @@
 #include "live/LiveView.h"
 #include "live/MindTile.h"
 #include "live/NewsTile.h"
+#include "live/RevealOverlay.h"
 #include "sim/SimPuck.h"
 
 #include <QApplication>
@@ -99,6 +102,9 @@ private slots:
     void newsTileFollowsTheReferenceTime_data();
     void newsTileFollowsTheReferenceTime();
     void tokenChangeIsAnnounced();
+    void tilesAssembleAtChosenTimes_data();
+    void tilesAssembleAtChosenTimes();
+    void tokenChangeReplaysTheAssembly();
 };
 
 void LiveViewTest::revealPlaysOnConnecting_data()
@@ -136,10 +142,17 @@ void LiveViewTest::revealCloses()
     live.view->show();
     QVERIFY(live.view->revealing());
     QCOMPARE(live.view->revealStart(), live.link.clock.now());
-    live.link.clock.advance(LiveView::RevealSeconds - 0.05);
+    QVERIFY(live.view->revealOverlay()->isVisible());
+    // It fades out 4.3 s after it began, over a second, and is gone.
+    live.link.clock.advance(RevealOverlay::CloseAfterSeconds + RevealOverlay::FadeOutSeconds - 0.05);
     QVERIFY(live.view->revealing());
     live.link.clock.advance(0.1);
     QVERIFY(!live.view->revealing());
+    QVERIFY(live.view->revealOverlay()->isHidden());
+    // Disconnecting does not bring it back.
+    live.disconnect();
+    live.link.clock.advance(1);
+    QVERIFY(live.view->revealOverlay()->isHidden());
 }
 
 void LiveViewTest::hardening_data()
@@ -384,6 +397,8 @@ void LiveViewTest::hoverLightsAnActionTile()
     live.view->show();
     ActionTile* tile = live.view->actionTile(QStringLiteral("SIGNALS"));
     QVERIFY(tile);
+    live.link.clock.advance(14); // built and home
+    live.frames->tick();
     const double t = tile->referenceNow();
     QCOMPARE(tile->borderAt(t).width, 1.0);
     QCOMPARE(tile->borderAt(t).opacity, 0.5);
@@ -446,6 +461,88 @@ void LiveViewTest::tokenChangeIsAnnounced()
     QCOMPARE(live.view->assembleTiles().first(), live.view->mindTile());
     QCOMPARE(live.view->assembleTiles().at(7), live.view->backupTile());
     QCOMPARE(live.view->assembleTiles().at(8), live.view->newsTile());
+}
+
+void LiveViewTest::tilesAssembleAtChosenTimes_data()
+{
+    QTest::addColumn<double>("at");
+    QTest::addColumn<int>("tile"); // in the order of assembleTiles(): 8 is the news tile
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("home");
+    QTest::addColumn<double>("cover"); // the cover's progress; negative: none yet
+
+    QTest::newRow("mind tile at once") << 0.01 << 0 << true << false << 0.01 / 5.5;
+    QTest::newRow("thermal before its turn") << 5.0 << 6 << false << false << -1.0;
+    QTest::newRow("thermal after its turn") << 5.2 << 6 << true << false << (5.2 - 5.1) / 5.5;
+    QTest::newRow("backup tile at 5.95 s") << 6.0 << 7 << true << false << (6.0 - 5.95) / 5.5;
+    QTest::newRow("news tile waits for 6.8 s") << 6.7 << 8 << false << false << -1.0;
+    QTest::newRow("news tile at 6.8 s") << 6.9 << 8 << true << false << (6.9 - 6.8) / 5.5;
+    QTest::newRow("the eight spring home at 12.7 s") << 12.75 << 3 << true << true << 1.0;
+    QTest::newRow("…but not the news tile") << 12.75 << 8 << true << false << (12.75 - 6.8) / 5.5;
+    QTest::newRow("news tile springs at 13.55 s") << 13.6 << 8 << true << true << 1.0;
+    QTest::newRow("settled") << 17.0 << 5 << true << true << 1.0;
+    QTest::newRow("news tile settled") << 17.0 << 8 << true << true << 1.0;
+}
+
+void LiveViewTest::tilesAssembleAtChosenTimes()
+{
+    QFETCH(double, at);
+    QFETCH(int, tile);
+    QFETCH(bool, visible);
+    QFETCH(bool, home);
+    QFETCH(double, cover);
+    LiveFixture live;
+    live.view->show();
+    live.link.clock.advance(at);
+    live.frames->tick();
+    const AssembleEffect* effect = live.view->assembly().at(tile);
+    QCOMPARE(&effect->tile(), live.view->assembleTiles().at(tile));
+    QCOMPARE(effect->isStarted(), visible);
+    QCOMPARE(effect->opacity() > 0, visible);
+    QCOMPARE(effect->isOrdered(), home);
+    const std::optional<double> progress = effect->mask().progress();
+    if (cover < 0)
+        QVERIFY(!progress);
+    else
+        QVERIFY2(progress && qAbs(std::min(*progress, 1.0) - std::min(cover, 1.0)) < 1e-3,
+                 qPrintable(QString::number(progress.value_or(-1))));
+    // Thrown out along the spiral until it springs home; the widget is where the effect says.
+    const QPointF pull = assemblePull(tile == 8 ? 8 : tile);
+    const QPoint off = effect->tile().pos() - effect->home();
+    const QString where = QStringLiteral("%1,%2").arg(off.x()).arg(off.y());
+    if (!home)
+        QVERIFY2((QPointF(off) - pull).manhattanLength() <= 2, qPrintable(where));
+    else if (at > 16)
+        QVERIFY2(off.manhattanLength() <= 1, qPrintable(where));
+}
+
+void LiveViewTest::tokenChangeReplaysTheAssembly()
+{
+    LiveFixture live;
+    live.view->show();
+    live.link.clock.advance(20);
+    live.frames->tick();
+    for (const AssembleEffect* effect : live.view->assembly()) {
+        QVERIFY(effect->isOrdered());
+        QVERIFY(effect->tile().pos() == effect->home() || (effect->tile().pos() - effect->home()).manhattanLength() <= 3);
+    }
+    // Home is where the layout put the tile, give or take its float of a point or so.
+    MindTile* mind = live.view->mindTile();
+    QVERIFY((mind->pos() - mind->home().topLeft()).manhattanLength() <= 3);
+    live.view->setAssembleToken(1);
+    live.frames->tick();
+    // Every tile hides and is thrown out again at once, the mind tile included.
+    for (qsizetype i = 0; i < live.view->assembly().size(); ++i) {
+        const AssembleEffect* effect = live.view->assembly().at(i);
+        QVERIFY(!effect->isOrdered());
+        QCOMPARE(effect->opacity(), 0.0);
+        const QPoint off = effect->tile().pos() - effect->home();
+        QVERIFY2((QPointF(off) - assemblePull(int(i))).manhattanLength() <= 2, qPrintable(QString::number(i)));
+    }
+    QVERIFY(!live.view->mindTile()->hardened());
+    live.link.clock.advance(6.9);
+    for (const AssembleEffect* effect : live.view->assembly())
+        QVERIFY(effect->isStarted());
 }
 
 int main(int argc, char* argv[])
