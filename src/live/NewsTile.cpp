@@ -3,6 +3,7 @@
 #include "LivePalette.h"
 #include "TileGlow.h"
 
+#include "kit/ClampedText.h"
 #include "kit/CornerTicks.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
@@ -17,6 +18,7 @@ namespace zd {
 
 namespace {
 constexpr double Inset = 13;
+
 } // namespace
 
 NewsTile::NewsTile(QWidget* parent) : LiveTile(LivePalette::NEWS(), parent)
@@ -69,22 +71,16 @@ void NewsTile::drawFace(int index)
     painter.drawText(QRectF(badgeRect.right() + 8, badgeRect.top(), textWidth, badgeRect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("LATEST NEWS"));
 
-    // The headline, at most three lines.
+    // The headline, at most three lines; a longer one ends in an ellipsis.
     const double headlineTop = badgeRect.bottom() + 8;
-    const QFont headlineFont = systemFont(13, QFont::DemiBold);
-    const QFontMetricsF headlineMetrics(headlineFont);
-    const double footerHeight = QFontMetricsF(systemFont(10)).height();
-    const double room = height() - Inset - footerHeight - 2 - 8 - headlineTop;
-    const double headlineHeight = std::min({room, 3 * headlineMetrics.lineSpacing(),
-                                            headlineMetrics.boundingRect(QRectF(0, 0, textWidth, 1000), Qt::TextWordWrap, item.headline).height()});
-    painter.save();
-    painter.setClipRect(QRectF(Inset, headlineTop, textWidth, headlineHeight));
-    painter.setFont(headlineFont);
+    painter.setFont(systemFont(13, QFont::DemiBold));
     painter.setPen(rgb(1, 1, 1, 0.95));
-    painter.drawText(QRectF(Inset, headlineTop, textWidth, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.headline);
-    painter.restore();
+    const double lineHeight = QFontMetricsF(painter.font()).lineSpacing();
+    painter.drawText(QRectF(Inset, headlineTop, textWidth, 3 * lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     elideTail(item.headline, painter.font(), textWidth, 3));
 
     // Footer at the foot of the tile: the source and one dot per item.
+    const double footerHeight = QFontMetricsF(systemFont(10)).height();
     const double footerTop = height() - Inset - footerHeight;
     const int count = int(newsItems().size());
     const double dotsWidth = count * 5 + (count - 1) * 4;

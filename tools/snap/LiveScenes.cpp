@@ -66,9 +66,10 @@ bool playLiveScene(SnapSession& session, zd::ContentView& window, const QString&
         scrollToBackup(live);
         zd::sim::SimPuck& puck = *session.pearl().puck;
         if (scene == u"live-backup-40") {
-            puck.frameInterval = 0.2;
+            puck.frameInterval = 2.0; // slow, so the picture is taken between two frames
             live->backupTile()->requestBackup();
             session.settleUntil([&] { return bt.backupProgress() >= 0.4; });
+            return true;
         } else if (scene == u"live-backup-done") {
             live->backupTile()->requestBackup();
             session.settleUntil([&] { return bt.backupStatus() == u"done"; });
