@@ -148,7 +148,19 @@ void ActionTile::drawFace()
     y += subHeight + Spacing;
     m_chartTop = y;
 
+    // The border stands still unless hovered: it is part of the picture then.
+    if (!m_hovering)
+        strokeBorder(painter, borderAt(0));
     drawCornerTicks(painter, size(), accent);
+}
+
+void ActionTile::strokeBorder(QPainter& painter, Border border) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(withOpacity(accent(), border.opacity), border.width));
+    painter.setBrush(Qt::NoBrush);
+    const double half = border.width / 2;
+    painter.drawPath(shape(QSizeF(size()) - QSizeF(border.width, border.width)).translated(half, half));
 }
 
 void ActionTile::paintEvent(QPaintEvent* event)
@@ -159,12 +171,8 @@ void ActionTile::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawImage(QPointF(0, 0), m_face);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Border border = borderAt(t);
-    painter.setPen(QPen(withOpacity(accent(), border.opacity), border.width));
-    painter.setBrush(Qt::NoBrush);
-    const double half = border.width / 2;
-    painter.drawPath(shape(QSizeF(size()) - QSizeF(border.width, border.width)).translated(half, half));
+    if (m_hovering)
+        strokeBorder(painter, borderAt(t));
     const QRectF chart = chartRect();
     painter.translate(chart.topLeft());
     m_chart.paint(painter, chart.size(), devicePixelRatioF(), t);

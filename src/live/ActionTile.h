@@ -47,6 +47,7 @@ protected:
 private:
     void setHovering(bool hovering);
     void drawFace();
+    void strokeBorder(QPainter& painter, Border border) const;
     void followGlow();
 
     Spec m_spec;

@@ -81,6 +81,20 @@ QPointF MindTile::floatOffset(double t) const
     return {1.1 * std::cos(0.4 * t), 1.4 * std::sin(0.55 * t)};
 }
 
+QRegion MindTile::changingRegion() const
+{
+    if (!m_painted)
+        return rect();
+    const Look now = lookAt(clock().now());
+    // A 256th of a step in any opacity or a tenth of a point of glow cannot be seen.
+    const bool same = std::abs(now.opacity - m_painted->opacity) < 1.0 / 256
+                      && std::abs(now.fillOpacity - m_painted->fillOpacity) < 1.0 / 256
+                      && std::abs(now.borderOpacity - m_painted->borderOpacity) < 1.0 / 256
+                      && std::abs(now.energy - m_painted->energy) < 1.0 / 256
+                      && std::abs(now.glowRadius - m_painted->glowRadius) < 0.1;
+    return same ? QRegion() : rect();
+}
+
 void MindTile::resizeEvent(QResizeEvent* event)
 {
     LiveTile::resizeEvent(event);
@@ -126,6 +140,7 @@ void MindTile::paintEvent(QPaintEvent* event)
 {
     const QDateTime now = clock().now();
     const Look look = lookAt(now);
+    m_painted = look;
     const QColor& accent = this->accent();
     if (glow())
         glow()->setLook(look.glowOpacity, look.glowRadius);

@@ -4,6 +4,8 @@
 #include "LiveTile.h"
 #include "LiveTelemetry.h"
 
+#include <optional>
+
 namespace zd {
 
 // The wide tile at the top of the dashboard: the assistant's conversation, newest line at the
@@ -37,6 +39,8 @@ public:
 
 protected:
     QPointF floatOffset(double t) const override;
+    // Nothing while the look stands still (the energy settles between most of the feed's ticks).
+    QRegion changingRegion() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -48,6 +52,7 @@ private:
     bool m_hardened = false;
     QDateTime m_hardenedSince;
     QImage m_linesLayer; // the text, drawn when the lines or the size change
+    std::optional<Look> m_painted; // the look last painted
 };
 
 } // namespace zd

@@ -75,16 +75,32 @@ void TileGlow::paintEvent(QPaintEvent* event)
 {
     if (!m_tile || m_opacity <= 0 || m_fade <= 0)
         return;
+    if (m_pictureSize != size() || m_pictureRadius != m_radius) {
+        m_pictureSize = size();
+        m_pictureRadius = m_radius;
+        m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        const QRectF tileRect(QPointF(margin(), margin()), m_tile->size());
+        QPainterPath outside;
+        outside.addRect(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(tileRect, m_corner, m_corner);
+        picture.setClipPath(outside.subtracted(shape));
+        paintShadow(picture, tileRect, ShadowStyle{m_colour, m_radius, {}, m_corner, true});
+    }
+    // Inside the tile there is no glow: blending nothing there would cost as much as the glow.
+    const QRect tileRect(QPoint(margin(), margin()), m_tile->size());
+    const int corner = int(std::ceil(m_corner));
+    const QRegion inside = QRegion(tileRect.adjusted(corner, 0, -corner, 0)) | QRegion(tileRect.adjusted(0, corner, 0, -corner));
+    const QRegion region = event->region() - inside;
+    if (region.isEmpty())
+        return;
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    const QRectF tileRect(QPointF(margin(), margin()), m_tile->size());
-    QPainterPath outside;
-    outside.addRect(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(tileRect, m_corner, m_corner);
-    painter.setClipPath(outside.subtracted(shape), Qt::IntersectClip);
     painter.setOpacity(std::min(1.0, m_opacity * m_fade));
-    paintShadow(painter, tileRect, ShadowStyle{m_colour, m_radius, {}, m_corner, true});
+    for (const QRect& r : region)
+        painter.drawImage(r, m_picture, r);
 }
 
 } // namespace zd

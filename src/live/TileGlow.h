@@ -2,6 +2,7 @@
 
 #include "kit/Shadow.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,9 @@ private:
     double m_opacity = 0;
     double m_radius = 0;
     double m_fade = 1;
+    QImage m_picture; // the glow at full strength, kept off the tile, for the tile's size and radius
+    QSize m_pictureSize;
+    double m_pictureRadius = -1;
     static constexpr double MaxRadius = 24;
 };
 
