@@ -4,7 +4,6 @@
 #include "TileGlow.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 
 #include <cmath>
 
@@ -32,11 +31,6 @@ double LiveTile::referenceNow() const
 
 void LiveTile::advanceFrame()
 {
-    // The glow fades with the tile while it appears.
-    if (m_glow) {
-        const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-        m_glow->setFade(fade && fade->isEnabled() ? fade->opacity() : 1.0);
-    }
     followFloat();
     update(changingRegion());
 }
