@@ -4,14 +4,9 @@
 // frame repaints (its area and the widgets painted), and the cost of drawing the whole window.
 #include "BenchSupport.h"
 
-#include "core/VirtualClock.h"
-#include "kit/Appearance.h"
-#include "kit/FrameClock.h"
-#include "link/BluetoothManager.h"
+#include "WindowBench.h"
+
 #include "live/LiveView.h"
-#include "shell/ContentView.h"
-#include "sim/SimCentral.h"
-#include "sim/SimWorld.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,20 +52,13 @@ struct Phase {
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    zd::applyZuveAppearance();
-    zd::VirtualClock clock;
-    zd::FrameClock frames(clock);
-    zd::sim::SimWorld world(clock);
-    const zd::sim::SimDevice& pearl = world.addPuck(QStringLiteral("Zuve Puck Pearl"), -52);
-    zd::BluetoothManager bt(world.makeCentral(), clock);
-    zd::ContentView window(bt, clock);
-    window.resize(1280, 800);
-    window.show();
-    window.shell().startupDone();
-    clock.advance(2.0);
-    QApplication::processEvents();
+    WindowBench bench(argc, argv);
+    QApplication& app = bench.app;
+    zd::VirtualClock& clock = bench.clock;
+    zd::FrameClock& frames = bench.frames;
+    zd::BluetoothManager& bt = bench.bt;
+    zd::ContentView& window = bench.window;
+    const zd::sim::SimDevice& pearl = bench.pearl;
 
     PaintCounter counter;
     app.installEventFilter(&counter);
