@@ -111,7 +111,7 @@ int newsIndex(double seconds, int count)
     if (count <= 0)
         return 0;
     // Truncation toward zero as the platform converts; a negative remainder folds back in range.
-    const auto slot = qint64(std::trunc(seconds / 5.0));
+    const auto slot = qint64(std::trunc(seconds / NewsItemSeconds));
     const qint64 index = slot % count;
     return int(index < 0 ? index + count : index);
 }

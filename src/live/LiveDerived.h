@@ -52,6 +52,7 @@ struct NewsItem {
     QString headline;
     QString source;
 };
+constexpr double NewsItemSeconds = 5.0;
 const QList<NewsItem>& newsItems();
 int newsIndex(double seconds, int count);
 

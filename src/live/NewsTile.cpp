@@ -104,7 +104,7 @@ QRectF NewsTile::dotRect() const
 
 QRegion NewsTile::changingRegion() const
 {
-    if (m_face.isNull() || currentIndex() != m_faceIndex)
+    if (m_face.isNull() || currentIndex() != m_faceIndex || referenceNow() - m_changedAt < FadeSeconds + 0.05)
         return rect();
     return dotRect().adjusted(-1, -1, 1, 1).toAlignedRect();
 }
@@ -113,11 +113,25 @@ void NewsTile::paintEvent(QPaintEvent* event)
 {
     const double t = referenceNow();
     const int index = newsIndex(t, int(newsItems().size()));
-    if (m_face.isNull() || index != m_faceIndex)
+    if (m_face.isNull() || index != m_faceIndex) {
+        // A new item fades in over the old one; the first one simply appears.
+        m_previousFace = m_faceIndex >= 0 && size() == m_face.deviceIndependentSize().toSize() ? m_face : QImage();
+        // The fade runs from the moment the item changed, whenever this frame came.
+        m_changedAt = std::trunc(t / NewsItemSeconds) * NewsItemSeconds;
         drawFace(index);
+    }
     QPainter painter(this);
     painter.setClipRegion(event->region());
+    const double fade = std::clamp((t - m_changedAt) / FadeSeconds, 0.0, 1.0);
+    if (fade < 1 && !m_previousFace.isNull()) {
+        painter.setOpacity(1 - fade);
+        painter.drawImage(QPointF(0, 0), m_previousFace);
+        painter.setOpacity(fade);
+    } else {
+        m_previousFace = QImage();
+    }
     painter.drawImage(QPointF(0, 0), m_face);
+    painter.setOpacity(1);
     // The live dot at the header's end.
     const double pulse = 0.4 + 0.6 * (0.5 + 0.5 * std::sin(3 * t));
     painter.setRenderHint(QPainter::Antialiasing);

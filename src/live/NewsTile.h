@@ -30,6 +30,10 @@ private:
 
     QImage m_face; // everything but the pulsing dot, for one item
     int m_faceIndex = -1;
+    // The item before, fading out under the new one for a moment after the change.
+    QImage m_previousFace;
+    double m_changedAt = 0; // seconds since the reference date
+    static constexpr double FadeSeconds = 0.35;
 };
 
 } // namespace zd

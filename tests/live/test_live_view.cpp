@@ -102,6 +102,7 @@ private slots:
     void newsTileFollowsTheReferenceTime_data();
     void newsTileFollowsTheReferenceTime();
     void tokenChangeIsAnnounced();
+    void newsItemFadesIntoTheNext();
     void tilesAssembleAtChosenTimes_data();
     void tilesAssembleAtChosenTimes();
     void tokenChangeReplaysTheAssembly();
@@ -447,6 +448,27 @@ void LiveViewTest::newsTileFollowsTheReferenceTime()
     QCOMPARE(tile.currentIndex(), index);
     tile.grab(); // paints the item of the moment
     QCOMPARE(tile.accessibleDescription(), newsItems().at(index).headline);
+}
+
+void LiveViewTest::newsItemFadesIntoTheNext()
+{
+    VirtualClock clock;
+    FrameClock frames(clock);
+    NewsTile tile;
+    tile.resize(320, NewsTile::Height);
+    clock.advance(4.9);
+    const QImage before = painted::pixelsOf(&tile);
+    clock.advance(0.27); // 0.07 s into the next item's fade of 0.35 s
+    const QImage during = painted::pixelsOf(&tile);
+    clock.advance(0.5);
+    const QImage after = painted::pixelsOf(&tile);
+    // The headline's area: the old text still shows through the new one, then only the new one.
+    const QRect headline(13, 40, 294, 50);
+    QVERIFY(before.copy(headline) != after.copy(headline));
+    QVERIFY(during.copy(headline) != after.copy(headline));
+    QVERIFY(during.copy(headline) != before.copy(headline));
+    clock.advance(0.1);
+    QCOMPARE(painted::pixelsOf(&tile).copy(headline), after.copy(headline));
 }
 
 void LiveViewTest::tokenChangeIsAnnounced()
