@@ -1,12 +1,6 @@
 // The whole window on the Live section, background included: median time to draw one frame at
 // 1280 × 800, as the frame clock would repaint it.
-#include "core/VirtualClock.h"
-#include "link/BluetoothManager.h"
-#include "sim/SimCentral.h"
-#include "sim/SimWorld.h"
-#include "shell/ContentView.h"
-#include "kit/Appearance.h"
-#include "kit/FrameClock.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,20 +13,9 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    zd::applyZuveAppearance();
-    zd::VirtualClock clock;
-    zd::FrameClock frames(clock);
-    zd::sim::SimWorld world(clock);
-    world.addPuck(QStringLiteral("Zuve Puck Pearl"), -52);
-    zd::BluetoothManager bt(world.makeCentral(), clock);
-    zd::ContentView window(bt, clock);
-    window.resize(1280, 800);
-    window.show();
-    window.shell().startupDone();
-    clock.advance(2.0);
-    QApplication::processEvents();
+    WindowBench bench(argc, argv);
+    zd::VirtualClock& clock = bench.clock;
+    zd::ContentView& window = bench.window;
 
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;

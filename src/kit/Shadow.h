@@ -40,6 +40,7 @@ public:
     ShadowBehind(QWidget* target, ShadowStyle style);
 
     void setStyle(ShadowStyle style);
+    QWidget* target() const { return m_target; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "ShellState.h"
 
 #include "console/ConsoleView.h"
+#include "live/LiveView.h"
 #include "panels/AIModules.h"
 #include "panels/Account.h"
 #include "panels/DataSecurity.h"
@@ -22,6 +23,7 @@ namespace zd {
 QWidget* makeSectionView(ZuveSection section, const SectionContext& context)
 {
     switch (section) {
+    case ZuveSection::Live: return new LiveView(context.bt, context.clock, context.assembleToken);
     case ZuveSection::Console: return new ConsoleView(context.bt);
     case ZuveSection::Transfer: return new TransferView(context.bt);
     case ZuveSection::Updates: return new UpdatesView(context.bt, context.clock);

@@ -9,6 +9,7 @@
 #include "shell/Sidebar.h"
 #include "shell/SidebarRow.h"
 #include "kit/FrameClock.h"
+#include "live/LiveView.h"
 #include "kit/ZuveBackground.h"
 #include "voice/VoiceManager.h"
 #include "ScriptedVoice.h"
@@ -299,7 +300,7 @@ void ShellScreensTest::detailSwitchStartsASectionAfresh()
     QTest::mouseClick(sidebar->rows().at(0), Qt::LeftButton);
     window.shell().lockPressed();
     window.shell().unlocked();
-    auto* live = window.findChild<SectionPlaceholder*>();
+    auto* live = window.findChild<LiveView*>();
     QVERIFY(live);
     QCOMPARE(live->assembleToken(), 1);
 }

@@ -1,6 +1,7 @@
 // zd-snap-scene: draws the whole window, offscreen, with the Transfer or Console section in a
 // scripted state (files dropped, a drag hovering, an upload part-way, failures, a few typed
 // commands) into a PNG. Time is virtual, so the picture is the same on every run.
+#include "LiveScenes.h"
 #include "PanelScenes.h"
 #include "SnapSession.h"
 #include "StartupScenes.h"
@@ -69,7 +70,11 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Draws the Transfer or Console section of ZireDozever in a scripted state."));
     parser.addOptions({
         {QStringLiteral("scene"),
-         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed, console, panel-updates-answered, panel-account-edited, gate-ask, gate-waiting, gate-denied, voice-pills, startup, lock or vault"), QStringLiteral("name")},
+         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed, console, "
+                        "panel-updates-answered, panel-account-edited, gate-ask, gate-waiting, gate-denied, voice-pills, "
+                        "startup, lock, vault, or one of the Live section's: live-t0, live-mid, live-settled, "
+                        "live-telemetry, live-reveal-<seconds>, live-backup-idle, live-backup-40, live-backup-done, "
+                        "live-backup-failed"), QStringLiteral("name")},
     });
     addStartupSceneOptions(parser);
     session.parse(parser);
@@ -122,7 +127,7 @@ int main(int argc, char** argv)
             session.settleUntil([&] { return !bt.isSending(); });
             session.settle(1.0);
         }
-    } else if (!showPanelScene(scene, window, session)) {
+    } else if (!showPanelScene(scene, window, session) && !playLiveScene(session, window, scene)) {
         std::fprintf(stderr, "zd-snap-scene: unknown scene \"%s\"\n", qPrintable(scene));
         return 2;
     }

@@ -1,0 +1,131 @@
+// The whole window on the Live section at 1280 × 800: the median cost of one display frame as the
+// frame clock brings it about (the tiles that are due repaint what changed, and Qt paints those
+// regions), settled, while the tiles assemble, and while the reveal plays; next to it, what a
+// frame repaints (its area and the widgets painted), and the cost of drawing the whole window.
+#include "BenchSupport.h"
+
+#include "WindowBench.h"
+
+#include "live/LiveView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMap>
+#include <QPaintEvent>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+// Counts what is painted: the area of every paint event's region and the classes painted.
+class PaintCounter : public QObject {
+public:
+    qint64 area = 0;
+    QMap<QString, int> painted;
+
+    void reset()
+    {
+        area = 0;
+        painted.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            qint64 pixels = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+            area += pixels;
+            painted[QString::fromLatin1(watched->metaObject()->className())] += 1;
+        }
+        return false;
+    }
+};
+
+struct Phase {
+    const char* name;
+    double from; // seconds after the section opened
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    WindowBench bench(argc, argv);
+    QApplication& app = bench.app;
+    zd::VirtualClock& clock = bench.clock;
+    zd::FrameClock& frames = bench.frames;
+    zd::BluetoothManager& bt = bench.bt;
+    zd::ContentView& window = bench.window;
+    const zd::sim::SimDevice& pearl = bench.pearl;
+
+    PaintCounter counter;
+    app.installEventFilter(&counter);
+    constexpr double Frame = 1.0 / zd::FrameClock::DisplayRate;
+    auto frame = [&] {
+        clock.advance(Frame);
+        QElapsedTimer timer;
+        timer.start();
+        frames.tick();
+        QApplication::processEvents();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    auto measure = [&](const char* name, int count) {
+        std::vector<double> times;
+        counter.reset();
+        for (int i = 0; i < count; ++i)
+            times.push_back(frame());
+        std::printf("BENCH live_frame_%s_1280x800 %.3f ms\n", name, bench::median(times));
+        std::printf("BENCH live_repaint_%s_1280x800 %.1f kpx/frame\n", name, double(counter.area) / count / 1000.0);
+        std::printf("# %s: painted per frame:", name);
+        for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)
+            std::printf(" %s×%.1f", qPrintable(it.key()), double(it.value()) / count);
+        std::printf("\n");
+        std::fflush(stdout);
+    };
+
+    // Mid-assemble: from 3 s after the tiles began (some flying in under their covers) for 3 s.
+    auto* live = window.findChild<zd::LiveView*>();
+    live->setAssembleToken(live->assembleToken() + 1);
+    for (double t = 0; t < 3; t += Frame)
+        frame();
+    measure("assembling", 180);
+    // Settled: every tile home and solid.
+    for (double t = 0; t < 14; t += Frame)
+        frame();
+    measure("settled", 300);
+
+    // The same window on a section with nothing of the dashboard: what the rest of it costs.
+    window.shell().setSection(zd::ZuveSection::Updates);
+    for (double t = 0; t < 1; t += Frame)
+        frame();
+    measure("without_dashboard", 300);
+    window.shell().setSection(zd::ZuveSection::Live);
+    live = window.findChild<zd::LiveView*>();
+    for (double t = 0; t < 16; t += Frame)
+        frame();
+
+    // The reveal, from the moment the puck connects.
+    for (const zd::ZuveDevice& device : bt.devices())
+        if (device.id == pearl.id)
+            bt.select(device);
+    bt.connectSelected();
+    for (int i = 0; i < 2000 && !live->revealing(); ++i)
+        frame();
+    measure("reveal", 200);
+
+    for (double t = 0; t < 8; t += Frame)
+        frame();
+    QImage whole(window.size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> times;
+    for (int i = 0; i < 100; ++i) {
+        clock.advance(Frame);
+        QElapsedTimer timer;
+        timer.start();
+        window.render(&whole);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("BENCH live_whole_window_render_1280x800 %.3f ms\n", bench::median(times));
+    return 0;
+}

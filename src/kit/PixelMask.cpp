@@ -1,0 +1,260 @@
+#include "PixelMask.h"
+
+#include "FrameClock.h"
+#include "ZuveTheme.h"
+#include "core/Clock.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace zd {
+
+namespace {
+// The fractional part with the sign of x (x minus x truncated toward zero), as the cover's
+// hash has always used it: negative arguments give negative jitter and noise.
+double signedFraction(double x)
+{
+    return x - std::trunc(x);
+}
+
+// The premultiplied cover colour for each of 256 opacities.
+const std::array<QRgb, 256>& coverShades()
+{
+    static const std::array<QRgb, 256> shades = [] {
+        std::array<QRgb, 256> table{};
+        const QColor c = PixelCover::colour();
+        for (int a = 0; a < 256; ++a)
+            table[std::size_t(a)] = qPremultiply(qRgba(c.red(), c.green(), c.blue(), a));
+        return table;
+    }();
+    return shades;
+}
+} // namespace
+
+double pixelCoverJitter(int column)
+{
+    return signedFraction(std::sin(91.7 * column) * 43758.5453) * 0.3;
+}
+
+double pixelCoverNoise(int column, int row)
+{
+    return signedFraction(std::sin(12.9898 * column + 78.233 * row) * 43758.5453) * 0.08;
+}
+
+QColor PixelCover::colour()
+{
+    return rgb(0.05, 0.035, 0.015);
+}
+
+PixelCover::PixelCover(QSize size)
+    : m_size(size), m_columns(std::max(0, int(size.width() / Pitch))), m_rows(std::max(0, int(size.height() / Pitch)))
+{
+    m_thresholds.resize(std::size_t(m_columns) * std::size_t(m_rows));
+    for (int c = 0; c < m_columns; ++c) {
+        const double jitter = pixelCoverJitter(c);
+        for (int r = 0; r < m_rows; ++r)
+            m_thresholds[std::size_t(r * m_columns + c)] = float(jitter + 0.6 * r / m_rows + pixelCoverNoise(c, r));
+    }
+    m_cellOpacity.resize(m_thresholds.size());
+}
+
+double PixelCover::cellOpacity(int column, int row, double p) const
+{
+    return opacityAt(threshold(column, row), p);
+}
+
+double PixelCover::opacityAt(double threshold, double p)
+{
+    return threshold > p ? MaxOpacity * std::min((threshold - p) / SoftEdge, 1.0) : 0.0;
+}
+
+void PixelCover::prepareSpans(double ratio)
+{
+    m_ratio = ratio;
+    auto spans = [ratio](int devicePixels, int cells) {
+        std::vector<Span> out(static_cast<std::size_t>(devicePixels));
+        for (int i = 0; i < devicePixels; ++i) {
+            const double at = (i + 0.5) / ratio; // the pixel's centre, in points
+            const int cell = int(at / Pitch);
+            int first = cell < cells ? cell : -1;
+            int second = cell >= 1 && cell - 1 < cells && at - Pitch * (cell - 1) < CellSide ? cell - 1 : -1;
+            if (first < 0)
+                std::swap(first, second);
+            out[std::size_t(i)] = {first, second};
+        }
+        return out;
+    };
+    const int width = int(std::lround(m_size.width() * ratio));
+    const int height = int(std::lround(m_size.height() * ratio));
+    m_columnSpans = spans(width, m_columns);
+    m_rowSpans = spans(height, m_rows);
+    m_pixelOpacity.resize(std::size_t(width));
+}
+
+void PixelCover::paint(QImage& canvas, double p, double ratio)
+{
+    const QSize device(int(std::lround(m_size.width() * ratio)), int(std::lround(m_size.height() * ratio)));
+    if (canvas.size() != device || canvas.format() != QImage::Format_ARGB32_Premultiplied)
+        canvas = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    if (ratio != m_ratio || int(m_columnSpans.size()) != device.width() || int(m_rowSpans.size()) != device.height())
+        prepareSpans(ratio);
+
+    for (std::size_t i = 0; i < m_thresholds.size(); ++i)
+        m_cellOpacity[i] = float(opacityAt(m_thresholds[i], p));
+
+    const std::array<QRgb, 256>& shades = coverShades();
+    // A tile smaller than two corners is as round as it can be.
+    const double radius = std::min({Corner, m_size.width() / 2.0, m_size.height() / 2.0}) * ratio;
+    const int cornerBand = int(std::ceil(radius));
+    const std::size_t rowBytes = std::size_t(device.width()) * sizeof(QRgb);
+    auto opacityOfRow = [this](const float* row, std::size_t x) {
+        const Span& s = m_columnSpans[x];
+        if (s.first < 0)
+            return 0.0f;
+        const float a = row[s.first];
+        return s.second < 0 ? a : 1 - (1 - a) * (1 - row[s.second]);
+    };
+
+    int lastComputed = -1;
+    for (int y = 0; y < device.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        const Span& rows = m_rowSpans[std::size_t(y)];
+        if (rows.first < 0) {
+            std::memset(line, 0, rowBytes);
+            continue;
+        }
+        const bool inCornerBand = y < cornerBand || y >= device.height() - cornerBand;
+        // Rows over the same cells look alike: copy the last one instead of working it out again.
+        if (!inCornerBand && lastComputed >= 0) {
+            const Span& previous = m_rowSpans[std::size_t(lastComputed)];
+            if (previous.first == rows.first && previous.second == rows.second) {
+                std::memcpy(line, canvas.constScanLine(lastComputed), rowBytes);
+                continue;
+            }
+        }
+        const float* upper = &m_cellOpacity[std::size_t(rows.first * m_columns)];
+        const float* lower = rows.second >= 0 ? &m_cellOpacity[std::size_t(rows.second * m_columns)] : nullptr;
+        for (std::size_t x = 0; x < std::size_t(device.width()); ++x) {
+            float a = opacityOfRow(upper, x);
+            if (lower)
+                a = 1 - (1 - a) * (1 - opacityOfRow(lower, x));
+            m_pixelOpacity[x] = a;
+        }
+        if (inCornerBand) {
+            // Clip to the rounded tile: coverage of each corner pixel by the corner's circle.
+            const bool top = y + 0.5 < device.height() / 2.0;
+            const double cy = top ? radius : device.height() - radius;
+            const double dy = std::max(0.0, top ? cy - (y + 0.5) : (y + 0.5) - cy);
+            for (int x = 0; x < device.width(); ++x) {
+                if (x >= cornerBand && x < device.width() - cornerBand)
+                    continue;
+                const bool left = x + 0.5 < device.width() / 2.0;
+                const double cx = left ? radius : device.width() - radius;
+                const double dx = std::max(0.0, left ? cx - (x + 0.5) : (x + 0.5) - cx);
+                const double coverage = std::clamp(radius - std::hypot(dx, dy) + 0.5, 0.0, 1.0);
+                m_pixelOpacity[std::size_t(x)] *= float(coverage);
+            }
+        }
+        for (std::size_t x = 0; x < std::size_t(device.width()); ++x)
+            line[x] = shades[std::size_t(m_pixelOpacity[x] * 255.0f + 0.5f)];
+        lastComputed = inCornerBand ? -1 : y;
+    }
+}
+
+PixelMask::PixelMask(Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+    hide();
+}
+
+void PixelMask::setStart(std::optional<QDateTime> start)
+{
+    m_start = std::move(start);
+    if (m_start) {
+        show();
+        raise(); // over whatever the parent gained since
+    } else {
+        hide();
+    }
+    followFrames();
+    update();
+}
+
+void PixelMask::setDuration(double seconds)
+{
+    m_duration = seconds;
+    followFrames();
+    update();
+}
+
+std::optional<double> PixelMask::progress() const
+{
+    if (!m_start)
+        return std::nullopt;
+    if (m_duration <= 0)
+        return 1.0;
+    return std::max(0.0, m_clock.secondsSince(*m_start) / m_duration);
+}
+
+bool PixelMask::isDissolving() const
+{
+    const std::optional<double> p = progress();
+    return p && *p < 1;
+}
+
+void PixelMask::followFrames()
+{
+    if (isDissolving() && isVisible()) {
+        FrameClock::current().attach(this);
+        // Leave the frame clock once the cover is gone, whether or not a frame is painted then.
+        const double left = m_duration - m_clock.secondsSince(*m_start);
+        m_clock.after(left, this, [this] { followFrames(); });
+    } else {
+        FrameClock::current().detach(this);
+    }
+}
+
+void PixelMask::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followFrames();
+}
+
+void PixelMask::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    followFrames();
+}
+
+bool PixelMask::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void PixelMask::paintEvent(QPaintEvent*)
+{
+    const std::optional<double> p = progress();
+    if (!p || *p >= 1) {
+        followFrames(); // the cover is gone: no more frames
+        return;
+    }
+    if (m_cover.size() != size())
+        m_cover = PixelCover(size());
+    m_cover.paint(m_canvas, *p, devicePixelRatioF());
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_canvas);
+}
+
+} // namespace zd

@@ -1,0 +1,66 @@
+#include "LiveTile.h"
+
+#include "LiveDerived.h"
+#include "TileGlow.h"
+
+#include <QEvent>
+
+#include <cmath>
+
+namespace zd {
+
+LiveTile::LiveTile(QColor accent, QWidget* parent) : AnimatedWidget(FrameClock::DisplayRate, parent), m_accent(std::move(accent))
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (parent)
+        m_glow = new TileGlow(this, m_accent, Corner);
+}
+
+void LiveTile::setHome(const QRect& home)
+{
+    m_home = home;
+    resize(home.size());
+    m_floated.reset();
+    followFloat();
+}
+
+double LiveTile::referenceNow() const
+{
+    return referenceSeconds(clock().now());
+}
+
+void LiveTile::advanceFrame()
+{
+    followFloat();
+    update(changingRegion());
+}
+
+void LiveTile::followFloat()
+{
+    const QPointF offset = floatOffset(referenceNow());
+    const QPoint target = m_home.topLeft() + QPoint(int(std::lround(offset.x())), int(std::lround(offset.y())));
+    // Moved only when the float itself moves on, so that a throw or a spring of the assemble
+    // effect on top of it is not undone every frame.
+    if (m_floated == target)
+        return;
+    m_floated = target;
+    move(target);
+}
+
+QPainterPath LiveTile::shape(QSizeF size)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), size), Corner, Corner);
+    return path;
+}
+
+QImage LiveTile::canvas(QSize size) const
+{
+    const double ratio = devicePixelRatioF();
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace zd

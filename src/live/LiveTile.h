@@ -1,0 +1,58 @@
+#pragma once
+
+#include "kit/FrameClock.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+#include <optional>
+
+namespace zd {
+
+class TileGlow;
+
+// A dashboard tile: a widget exactly the size of the tile, drawn anew for every display frame
+// from the time alone. Its slow float (a point or so either way) moves the widget itself, in
+// whole pixels, so a frame repaints only the tile, and the space around it only when it moves.
+class LiveTile : public AnimatedWidget {
+    Q_OBJECT
+public:
+    static constexpr double Corner = 14;
+
+    explicit LiveTile(QColor accent, QWidget* parent = nullptr);
+
+    const QColor& accent() const { return m_accent; }
+    // Where the dashboard's layout puts the tile; the float is measured from here.
+    void setHome(const QRect& home);
+    const QRect& home() const { return m_home; }
+    // Seconds since the reference date, now: the time every motion of the tiles is drawn for.
+    double referenceNow() const;
+
+    void advanceFrame() override;
+
+    static QPainterPath shape(QSizeF size);
+
+protected:
+    // How far the tile floats from home at `t`.
+    virtual QPointF floatOffset(double t) const = 0;
+    // What may look different from one frame to the next: the whole tile unless it knows better.
+    virtual QRegion changingRegion() const { return rect(); }
+    TileGlow* glow() const { return m_glow; }
+    // A transparent canvas of `size` logical pixels at this widget's pixel ratio.
+    QImage canvas(QSize size) const;
+
+private:
+    void followFloat();
+
+    QColor m_accent;
+    QRect m_home;
+    // Where the float put the tile last; others (the assemble effect) may move it from there.
+    std::optional<QPoint> m_floated;
+    TileGlow* m_glow = nullptr;
+};
+
+} // namespace zd

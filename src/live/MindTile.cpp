@@ -1,0 +1,170 @@
+#include "MindTile.h"
+
+#include "LivePalette.h"
+#include "TileGlow.h"
+
+#include "kit/CornerTicks.h"
+#include "kit/Easing.h"
+#include "kit/ZuveFonts.h"
+#include "kit/ZuveTheme.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace zd {
+
+namespace {
+const QString Title = QStringLiteral("THE MIND — LIVE CONVERSATION");
+// Where the lines may begin: below the title.
+constexpr double LinesTop = 34;
+
+// Lays out `line` to `width`, wrapping as a text view does; returns the layout's height.
+double layOut(QTextLayout& layout, double width)
+{
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+} // namespace
+
+MindTile::MindTile(QWidget* parent) : LiveTile(LivePalette::EMBER(), parent)
+{
+    setAccessibleName(Title);
+    m_energy.from = m_energy.to = 0.45;
+}
+
+void MindTile::setLines(QList<MindLine> lines)
+{
+    m_lines = std::move(lines);
+    m_linesLayer = QImage();
+    update();
+}
+
+void MindTile::setEnergy(const EasedLevel& energy)
+{
+    m_energy = energy;
+}
+
+void MindTile::setHardened(bool hardened)
+{
+    m_hardened = hardened;
+    m_hardenedSince = clock().now();
+    update();
+}
+
+MindTile::Look MindTile::lookAt(const QDateTime& now) const
+{
+    const double e = std::clamp(m_energy.at(now), 0.0, 1.0);
+    const double solid = m_hardened ? easedProgress(double(m_hardenedSince.msecsTo(now)) / 1000.0, HardenSeconds) : 0.0;
+    const auto mix = [solid](double soft, double hard) { return soft + (hard - soft) * solid; };
+    Look look{};
+    look.energy = e;
+    look.opacity = mix(0.24 + 0.12 * e, 0.55 + 0.3 * e);
+    look.fillOpacity = mix(0.08, 0.3);
+    look.borderOpacity = 0.18 + 0.42 * e;
+    look.glowOpacity = (0.12 + 0.24 * e) * look.opacity;
+    look.glowRadius = 13 + 11 * e;
+    return look;
+}
+
+QPointF MindTile::floatOffset(double t) const
+{
+    return {1.1 * std::cos(0.4 * t), 1.4 * std::sin(0.55 * t)};
+}
+
+QRegion MindTile::changingRegion() const
+{
+    if (!m_painted)
+        return rect();
+    const Look now = lookAt(clock().now());
+    // A 256th of a step in any opacity or a tenth of a point of glow cannot be seen.
+    const bool same = std::abs(now.opacity - m_painted->opacity) < 1.0 / 256
+                      && std::abs(now.fillOpacity - m_painted->fillOpacity) < 1.0 / 256
+                      && std::abs(now.borderOpacity - m_painted->borderOpacity) < 1.0 / 256
+                      && std::abs(now.energy - m_painted->energy) < 1.0 / 256
+                      && std::abs(now.glowRadius - m_painted->glowRadius) < 0.1;
+    return same ? QRegion() : rect();
+}
+
+void MindTile::resizeEvent(QResizeEvent* event)
+{
+    LiveTile::resizeEvent(event);
+    m_linesLayer = QImage();
+}
+
+void MindTile::drawLines()
+{
+    m_linesLayer = canvas(size());
+    QPainter painter(&m_linesLayer);
+    const double width = std::max(1, this->width() - 32);
+    QFont font = monoFont(13);
+    QFont demoFont = font;
+    demoFont.setItalic(true);
+    double bottom = height() - 14;
+    // Newest at the bottom. Older lines that would reach under the title are left out whole
+    // rather than cut, so the title stays readable.
+    for (qsizetype i = m_lines.size() - 1; i >= 0 && bottom > LinesTop; --i) {
+        const MindLine& line = m_lines[i];
+        QTextLayout layout(line.prefix + line.text, line.demo ? demoFont : font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QList<QTextLayout::FormatRange> formats;
+        QTextCharFormat prefixFormat;
+        prefixFormat.setForeground(line.prefixColour);
+        QTextCharFormat textFormat;
+        textFormat.setForeground(line.demo ? rgb(1, 1, 1, 0.55) : rgb(1, 1, 1, 0.78));
+        if (!line.prefix.isEmpty())
+            formats.append({0, int(line.prefix.size()), prefixFormat});
+        formats.append({int(line.prefix.size()), int(line.text.size()), textFormat});
+        layout.setFormats(formats);
+        const double height = layOut(layout, width);
+        if (bottom - height < LinesTop)
+            break;
+        bottom -= height;
+        layout.draw(&painter, QPointF(16, bottom));
+        bottom -= 7;
+    }
+}
+
+void MindTile::paintEvent(QPaintEvent* event)
+{
+    const QDateTime now = clock().now();
+    const Look look = lookAt(now);
+    m_painted = look;
+    const QColor& accent = this->accent();
+    if (glow())
+        glow()->setLook(look.glowOpacity, look.glowRadius);
+    if (m_linesLayer.isNull())
+        drawLines();
+
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(look.opacity);
+    const QPainterPath tile = shape(size());
+    painter.fillPath(tile, withOpacity(accent, 0.03 + 0.06 * look.energy));
+    painter.fillPath(tile, rgb(0.03, 0.027, 0.05, look.fillOpacity));
+    painter.save();
+    painter.setClipPath(tile, Qt::IntersectClip);
+    painter.drawImage(QPointF(0, 0), m_linesLayer);
+    painter.setFont(namedFont(ZuveFonts::SemiBold, 11, 2.4));
+    painter.setPen(withOpacity(accent, 0.5 + 0.5 * look.energy));
+    painter.drawText(QRectF(14, 14, width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Title);
+    painter.restore();
+    painter.setPen(QPen(withOpacity(accent, look.borderOpacity), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape(QSizeF(size()) - QSizeF(1, 1)).translated(0.5, 0.5));
+    drawCornerTicks(painter, size(), accent);
+}
+
+} // namespace zd

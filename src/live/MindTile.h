@@ -1,0 +1,58 @@
+#pragma once
+
+#include "LiveDerived.h"
+#include "LiveTile.h"
+#include "LiveTelemetry.h"
+
+#include <optional>
+
+namespace zd {
+
+// The wide tile at the top of the dashboard: the assistant's conversation, newest line at the
+// bottom, in a tile that glows with the feed's energy and floats gently. It starts translucent
+// and turns solid once hardened.
+class MindTile : public LiveTile {
+    Q_OBJECT
+public:
+    static constexpr double Height = 162;
+    static constexpr double HardenSeconds = 2.2;
+
+    explicit MindTile(QWidget* parent = nullptr);
+
+    void setLines(QList<MindLine> lines);
+    const QList<MindLine>& lines() const { return m_lines; }
+    void setEnergy(const EasedLevel& energy);
+    // Solid from `since` on (reached over 2.2 s), or translucent at once.
+    void setHardened(bool hardened);
+    bool hardened() const { return m_hardened; }
+
+    // The look at a moment, for the painting and for tests.
+    struct Look {
+        double energy;
+        double opacity;      // of the whole tile
+        double fillOpacity;  // of the dark fill
+        double borderOpacity;
+        double glowOpacity;
+        double glowRadius;
+    };
+    Look lookAt(const QDateTime& now) const;
+
+protected:
+    QPointF floatOffset(double t) const override;
+    // Nothing while the look stands still (the energy settles between most of the feed's ticks).
+    QRegion changingRegion() const override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void drawLines();
+
+    QList<MindLine> m_lines;
+    EasedLevel m_energy;
+    bool m_hardened = false;
+    QDateTime m_hardenedSince;
+    QImage m_linesLayer; // the text, drawn when the lines or the size change
+    std::optional<Look> m_painted; // the look last painted
+};
+
+} // namespace zd

@@ -1,0 +1,216 @@
+#include "TileChart.h"
+
+#include "kit/ZuveTheme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QLinearGradient>
+
+#include <array>
+#include <cmath>
+
+namespace zd {
+
+namespace {
+constexpr std::array<double, 12> BarHeights{0.5, 0.82, 0.4, 0.95, 0.62, 0.74, 0.58, 0.88, 0.46, 0.7, 0.6, 0.9};
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Degree = Pi / 180.0;
+
+double ringRadius(QSizeF size)
+{
+    return 0.4 * std::min(size.width(), size.height());
+}
+
+void drawGrid(QPainter& painter, QSizeF size, const QColor& accent)
+{
+    const double w = size.width();
+    const double h = size.height();
+    QPainterPath grid;
+    for (int i = 1; i <= 3; ++i) {
+        grid.moveTo(0, h * i / 4);
+        grid.lineTo(w, h * i / 4);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        grid.moveTo(w * i / 6, 0);
+        grid.lineTo(w * i / 6, h);
+    }
+    painter.strokePath(grid, QPen(withOpacity(accent, 0.1), 0.5));
+}
+
+void drawRingStill(QPainter& painter, QSizeF size, const QColor& accent)
+{
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    const double r = ringRadius(size);
+    QPainterPath major;
+    QPainterPath minor;
+    for (int i = 0; i < 36; ++i) {
+        const double a = i * 10 * Degree;
+        const QPointF direction(std::cos(a), std::sin(a));
+        QPainterPath& path = i % 3 == 0 ? major : minor;
+        path.moveTo(centre + direction * (r + 7));
+        path.lineTo(centre + direction * (r + (i % 3 == 0 ? 12 : 9)));
+    }
+    painter.strokePath(major, QPen(withOpacity(accent, 0.5), 1));
+    painter.strokePath(minor, QPen(withOpacity(accent, 0.22), 1));
+    painter.setPen(QPen(withOpacity(accent, 0.18), 6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, r, r);
+}
+
+// An arc of radius r about `centre` from angle `from` through `sweep` (radians, growing clockwise
+// on screen, as the drawing's y points down).
+QPainterPath arc(QPointF centre, double r, double from, double sweep)
+{
+    const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+    QPainterPath path;
+    // Qt's angles grow counter-clockwise on screen, in degrees.
+    path.arcMoveTo(box, -from / Degree);
+    path.arcTo(box, -from / Degree, -sweep / Degree);
+    return path;
+}
+
+void drawRingMotion(QPainter& painter, QSizeF size, double t, const QColor& accent)
+{
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    const double r = ringRadius(size);
+    const double v = 0.42 + 0.06 * std::sin(0.8 * t);
+    QPen value(accent, 6);
+    value.setCapStyle(Qt::RoundCap);
+    painter.strokePath(arc(centre, r, -90 * Degree, 360 * v * Degree), value);
+    QPen inner(withOpacity(accent, 0.45), 2);
+    inner.setCapStyle(Qt::RoundCap);
+    painter.strokePath(arc(centre, r - 9, -90 * Degree, -216 * v * Degree), inner);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawEllipse(centre, 2.5, 2.5);
+}
+
+double sparkY(double v, double h)
+{
+    return v < 0.95 ? h * (1 - v) : h * 0.05;
+}
+
+void drawSpark(QPainter& painter, QSizeF size, double t, const QColor& accent)
+{
+    const double w = size.width();
+    const double h = size.height();
+    QPolygonF back;
+    QPolygonF front;
+    back.reserve(47);
+    front.reserve(47);
+    for (int i = 0; i <= 46; ++i) {
+        const double x = i * w / 46;
+        back << QPointF(x, sparkY(0.5 + 0.1 * std::sin(0.9 * i - 0.8 * t) + 0.22 * std::sin(0.38 * i - 0.5 * t), h));
+        front << QPointF(x, sparkY(0.5 + 0.12 * std::sin(1.3 * i + t) + 0.34 * std::sin(0.6 * t + i / 2.0), h));
+    }
+    QPen dashed(withOpacity(accent, 0.32), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dashed.setDashPattern({3, 3});
+    dashed.setMiterLimit(10);
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(back);
+
+    QPolygonF area = front;
+    area.prepend(QPointF(0, h));
+    area.append(QPointF(w, h));
+    QLinearGradient fade(0, 0, 0, h);
+    fade.setColorAt(0, withOpacity(accent, 0.3));
+    fade.setColorAt(1, withOpacity(accent, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fade);
+    painter.drawPolygon(area);
+
+    painter.setPen(QPen(accent, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(front);
+
+    const QPointF head = front.last();
+    painter.setPen(QPen(withOpacity(accent, 0.5), 1));
+    painter.drawEllipse(head, 5.5, 5.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawEllipse(head, 3, 3);
+}
+
+void drawBars(QPainter& painter, QSizeF size, double t, const QColor& accent)
+{
+    const double w = size.width();
+    const double h = size.height();
+    const double slot = w / 12;
+    const double bar = 0.62 * slot;
+    const double inset = (slot - bar) / 2;
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 12; ++i) {
+        const double base = BarHeights[size_t(i)];
+        const double height = base * (0.82 + 0.18 * std::sin(1.4 * t + i)) * h;
+        const double x = inset + i * slot;
+        const double y = h - height;
+        painter.setBrush(withOpacity(accent, 0.32 + 0.5 * base));
+        painter.drawRoundedRect(QRectF(x, y, bar, height), 2, 2);
+        painter.fillRect(QRectF(x, y - 1.5, bar, 1.5), accent);
+    }
+    painter.setPen(QPen(withOpacity(accent, 0.35), 1));
+    painter.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
+}
+
+void drawDots(QPainter& painter, QSizeF size, double t, const QColor& accent)
+{
+    const double top = size.height() / 2 - 5.5;
+    const double step = size.width() / 13;
+    painter.setPen(Qt::NoPen);
+    for (int k = 1; k <= 12; ++k) {
+        const double opacity = k == 1 ? 0.5 + 0.5 * (0.5 + 0.5 * std::sin(2.4 * t)) : 0.16;
+        painter.setBrush(withOpacity(accent, opacity));
+        painter.drawEllipse(QRectF(k * step - 5.5, top, 11, 11));
+    }
+}
+} // namespace
+
+void drawTileChartStill(QPainter& painter, QSizeF size, const QString& kind, const QColor& accent)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawGrid(painter, size, accent);
+    if (kind == u"ring")
+        drawRingStill(painter, size, accent);
+    painter.restore();
+}
+
+void drawTileChartMotion(QPainter& painter, QSizeF size, const QString& kind, double t, const QColor& accent)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (kind == u"spark")
+        drawSpark(painter, size, t, accent);
+    else if (kind == u"bars")
+        drawBars(painter, size, t, accent);
+    else if (kind == u"ring")
+        drawRingMotion(painter, size, t, accent);
+    else if (kind == u"dots")
+        drawDots(painter, size, t, accent);
+    painter.restore();
+}
+
+void drawTileChart(QPainter& painter, QSizeF size, const QString& kind, double t, const QColor& accent)
+{
+    drawTileChartStill(painter, size, kind, accent);
+    drawTileChartMotion(painter, size, kind, t, accent);
+}
+
+void TileChartPainter::paint(QPainter& painter, QSizeF area, double pixelRatio, double t)
+{
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    const QSize pixels = (area * pixelRatio).toSize();
+    if (m_still.size() != pixels || m_still.devicePixelRatio() != pixelRatio) {
+        m_still = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_still.setDevicePixelRatio(pixelRatio);
+        m_still.fill(Qt::transparent);
+        QPainter still(&m_still);
+        drawTileChartStill(still, area, m_kind, m_accent);
+    }
+    painter.drawImage(QPointF(0, 0), m_still);
+    drawTileChartMotion(painter, area, m_kind, t, m_accent);
+}
+
+} // namespace zd

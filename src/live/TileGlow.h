@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kit/Shadow.h"
+
+#include <QImage>
+
+namespace zd {
+
+// The coloured glow around a dashboard tile whose strength changes from frame to frame: a shadow
+// behind the tile (it follows the tile, and fades with it while the tile assembles) that draws one
+// cached blurred silhouette at a varying opacity, so a new strength costs a copy, not a new blur.
+// The glow is kept outside the tile: the tiles are see-through and a glow under them would tint
+// them.
+class TileGlow : public ShadowBehind {
+    Q_OBJECT
+public:
+    TileGlow(QWidget* tile, QColor colour, double corner);
+
+    // `radius` is rounded to whole points, so that a few silhouettes serve every strength.
+    void setLook(double opacity, double radius);
+    double opacity() const { return m_opacity; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr double MaxRadius = 24;
+
+    QColor m_colour;
+    double m_corner;
+    double m_opacity = 0;
+    double m_radius = 0;
+    QImage m_picture; // the glow at full strength, kept off the tile, for the tile's size and radius
+    QSize m_pictureSize;
+    double m_pictureRadius = -1;
+};
+
+} // namespace zd
