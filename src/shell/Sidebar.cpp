@@ -1,6 +1,7 @@
 #include "Sidebar.h"
 
 #include "LinkStatus.h"
+#include "RunLogButton.h"
 #include "ShellState.h"
 #include "SidebarRow.h"
 
@@ -148,7 +149,8 @@ QWidget* Sidebar::makeFooter()
     m_event = new ClampedText(2, Qt::ElideLeft, footer);
     m_event->setFont(monoFont(10));
     m_event->setColour(ZuveTheme::textFaint());
-    column->addWidget(m_event);
+    m_eventButton = new RunLogButton(m_event, footer);
+    column->addWidget(m_eventButton);
     return footer;
 }
 
@@ -170,6 +172,7 @@ void Sidebar::showLastEvent()
 {
     const QString& text = m_bt.lastEvent();
     m_event->setVisible(!text.isEmpty());
+    m_eventButton->setVisible(!text.isEmpty());
     m_event->setFullText(text);
 }
 
