@@ -7,23 +7,19 @@
 
 #include <QDesktopServices>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QPainter>
+#include <QToolTip>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace zd {
 
-RunLogButton::RunLogButton(ClampedText* text, QWidget* parent) : QAbstractButton(parent), m_text(text)
+RunLogButton::RunLogButton(ClampedText* text) : QAbstractButton(text->parentWidget()), m_text(text)
 {
     setAccessibleName(AccessibleName);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    text->setParent(this);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(text);
+    text->installEventFilter(this);
+    follow();
     connect(this, &QAbstractButton::clicked, this, [] { openRunLog(); });
 }
 
@@ -34,9 +30,31 @@ bool RunLogButton::openRunLog()
     return path && QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
 }
 
+void RunLogButton::follow()
+{
+    setGeometry(m_text->geometry().marginsAdded(RingRoom));
+    setVisible(!m_text->isHidden());
+    raise();
+}
+
+bool RunLogButton::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        follow();
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
 bool RunLogButton::event(QEvent* event)
 {
-    // The text takes no mouse events, so its tooltip (the whole of a shortened event) is shown
+    // The button covers the text: the text's tooltip (the whole of a shortened event) is shown
     // from here.
     if (event->type() == QEvent::ToolTip) {
         const QString tip = m_text->toolTip();
@@ -57,12 +75,11 @@ void RunLogButton::keyPressEvent(QKeyEvent* event)
 
 void RunLogButton::paintEvent(QPaintEvent*)
 {
-    // The text paints itself; the button adds only the focus ring around it.
+    // The text paints itself below; the button adds only the focus ring around it.
     if (!hasFocus())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintFocusRing(painter, QRectF(rect()).adjusted(-3, -2, 3, 2), 3);
+    paintFocusRing(painter, rect(), 3);
 }
 
 } // namespace zd

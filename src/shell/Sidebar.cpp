@@ -149,8 +149,8 @@ QWidget* Sidebar::makeFooter()
     m_event = new ClampedText(2, Qt::ElideLeft, footer);
     m_event->setFont(monoFont(10));
     m_event->setColour(ZuveTheme::textFaint());
-    m_eventButton = new RunLogButton(m_event, footer);
-    column->addWidget(m_eventButton);
+    column->addWidget(m_event);
+    m_eventButton = new RunLogButton(m_event);
     return footer;
 }
 
@@ -172,7 +172,6 @@ void Sidebar::showLastEvent()
 {
     const QString& text = m_bt.lastEvent();
     m_event->setVisible(!text.isEmpty());
-    m_eventButton->setVisible(!text.isEmpty());
     m_event->setFullText(text);
 }
 

@@ -8,6 +8,7 @@
 #include "link/BackupChannel.h"
 #include "sim/PuckArchive.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -37,6 +38,29 @@ QByteArray flipped(QByteArray bytes, qsizetype offset)
     const qsizetype at = offset < 0 ? bytes.size() + offset : offset;
     bytes[at] = char(bytes[at] ^ 0x5a);
     return bytes;
+}
+
+// The system's own tar, as a user's backup tools write archives: a folder, two regular files (one
+// with a name too long for a plain header) and a symbolic link, in the given format.
+QByteArray systemTarGz(const QString& format)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config"));
+    QDir().mkpath(folder);
+    QFile small(folder + QStringLiteral("/a.json"));
+    small.open(QIODevice::WriteOnly);
+    small.write("{\"a\":1}\n");
+    small.close();
+    QFile longName(folder + QLatin1Char('/') + QString(120, u'n') + QStringLiteral(".txt"));
+    longName.open(QIODevice::WriteOnly);
+    longName.write(QByteArray(5000, 'x'));
+    longName.close();
+    QFile::link(QStringLiteral("a.json"), folder + QStringLiteral("/link.json"));
+    QProcess tar;
+    tar.setWorkingDirectory(dir.path());
+    tar.start(QStringLiteral("tar"), {QStringLiteral("--format=") + format, QStringLiteral("-czf"), QStringLiteral("-"), QStringLiteral("config")});
+    tar.waitForFinished(60000);
+    return tar.readAllStandardOutput();
 }
 
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
@@ -97,6 +121,8 @@ private slots:
             << sim::makeTarGz(sim::simulatedPuckConfiguration(), MTIME) << true << 5 << "";
         QTest::newRow("two gzip members, as concatenated files are")
             << sim::gzipCompress(tar.left(1024)) + sim::gzipCompress(tar.mid(1024)) << true << 3 << "";
+        QTest::newRow("GNU tar's own archive") << systemTarGz(QStringLiteral("gnu")) << true << 2 << "";
+        QTest::newRow("a POSIX pax archive") << systemTarGz(QStringLiteral("pax")) << true << 2 << "";
         QTest::newRow("no files, only the end of the archive")
             << sim::gzipCompress(QByteArray(1024, '\0')) << true << 0 << "";
 

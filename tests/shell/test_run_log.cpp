@@ -2,6 +2,7 @@
 // the start, keeps the newest runs, lives in the XDG state folder, survives an unwritable folder,
 // and opens from the sidebar's latest event.
 #include "LinkFixture.h"
+#include "Painted.h"
 #include "StdoutCapture.h"
 
 #include "core/RunLog.h"
@@ -194,7 +195,7 @@ private slots:
         auto* sidebar = window.findChild<Sidebar*>();
         QVERIFY(sidebar);
         RunLogButton* button = sidebar->eventButton();
-        QVERIFY(button->isAncestorOf(sidebar->eventLabel()));
+        QCOMPARE(button->geometry(), sidebar->eventLabel()->geometry().marginsAdded(RunLogButton::RingRoom));
         QVERIFY(button->isVisible());
         QCOMPARE(button->accessibleName(), RunLogButton::AccessibleName);
         QVERIFY(button->focusPolicy() & Qt::TabFocus);
@@ -209,7 +210,15 @@ private slots:
         const QUrl url = QUrl::fromLocalFile(*log.path());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(opened.urls, QList<QUrl>{url});
+        // The focus shows as the kit's ring around the event.
+        button->clearFocus();
+        const QImage unfocused = painted::pixelsOf(button);
         button->setFocus();
+        QVERIFY(button->hasFocus());
+        const QImage focused = painted::pixelsOf(button);
+        const QPoint leftEdge(2, button->height() / 2);
+        QCOMPARE(focused.pixelColor(leftEdge).red() > 150 && focused.pixelColor(leftEdge).blue() < 120, true);
+        QVERIFY(painted::inkDistance(unfocused.pixel(leftEdge), qRgb(0, 0, 0)) < 60);
         QTest::keyClick(button, Qt::Key_Return);
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(opened.urls, (QList<QUrl>{url, url, url}));

@@ -45,6 +45,28 @@ qint64 deadProcessId()
     return done.processId() > 0 ? done.processId() : 999999;
 }
 
+// The first start in a runtime folder, and the requests of later starts that reach it.
+struct FirstStart {
+    SingleInstance first;
+    SingleInstance::Claim claim;
+    QSignalSpy raised;
+
+    explicit FirstStart(const QString& folder)
+        : first(folder), claim(first.claim()), raised(&first, &SingleInstance::raiseRequested)
+    {
+    }
+
+    // Another start in the same folder hands over, and the first is asked once more for its window.
+    bool laterStartRaises()
+    {
+        const qsizetype before = raised.size();
+        SingleInstance later(first.socketPath().section(QLatin1Char('/'), 0, -2));
+        if (later.claim() != SingleInstance::Claim::HandedOver)
+            return false;
+        return (raised.size() > before || raised.wait(PROCESS_WAIT_MS)) && raised.size() == before + 1;
+    }
+};
+
 } // namespace
 
 class SingleInstanceTest : public QObject {
@@ -53,77 +75,58 @@ private slots:
     void aLaterStartHandsOverToTheFirst()
     {
         QTemporaryDir runtime;
-        SingleInstance first(runtime.path());
-        QCOMPARE(first.claim(), SingleInstance::Claim::First);
-        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
-
-        SingleInstance second(runtime.path());
-        QCOMPARE(second.claim(), SingleInstance::Claim::HandedOver);
-        QVERIFY(raised.wait(PROCESS_WAIT_MS));
-        QCOMPARE(raised.size(), 1);
-
+        FirstStart start(runtime.path());
+        QCOMPARE(start.claim, SingleInstance::Claim::First);
+        QVERIFY(start.laterStartRaises());
         // And again: the first keeps listening for as long as it runs.
-        SingleInstance third(runtime.path());
-        QCOMPARE(third.claim(), SingleInstance::Claim::HandedOver);
-        QVERIFY(raised.wait(PROCESS_WAIT_MS));
-        QCOMPARE(raised.size(), 2);
+        QVERIFY(start.laterStartRaises());
     }
 
     void whatACrashedRunLeftIsTakenOver()
     {
         QTemporaryDir runtime;
-        SingleInstance probe(runtime.path());
-        QVERIFY(leaveDeadSocket(probe.socketPath()));
+        QVERIFY(leaveDeadSocket(SingleInstance(runtime.path()).socketPath()));
         // The lock of a program that is gone, in QLockFile's own layout.
         QFile lock(runtime.filePath(QStringLiteral("ZireDozever.lock")));
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write(QByteArray::number(deadProcessId()) + "\nzire-dozever\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         lock.close();
 
-        SingleInstance first(runtime.path());
-        QCOMPARE(first.claim(), SingleInstance::Claim::First);
-        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
-        SingleInstance second(runtime.path());
-        QCOMPARE(second.claim(), SingleInstance::Claim::HandedOver);
-        QVERIFY(raised.wait(PROCESS_WAIT_MS));
+        FirstStart start(runtime.path());
+        QCOMPARE(start.claim, SingleInstance::Claim::First);
+        QVERIFY(start.laterStartRaises());
     }
 
     void otherTalkOnTheSocketRaisesNothing()
     {
         QTemporaryDir runtime;
-        SingleInstance first(runtime.path());
-        QCOMPARE(first.claim(), SingleInstance::Claim::First);
-        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        FirstStart start(runtime.path());
         QLocalSocket stranger;
-        stranger.connectToServer(first.socketPath());
+        stranger.connectToServer(start.first.socketPath());
         QVERIFY(stranger.waitForConnected(PROCESS_WAIT_MS));
         stranger.write("raise the roof\nRAISE\n" + QByteArray(200, 'x'));
         QVERIFY(stranger.waitForBytesWritten(PROCESS_WAIT_MS));
         // The first drops a talker that says too much; a real request on a new line still works.
         QSignalSpy dropped(&stranger, &QLocalSocket::disconnected);
         QVERIFY(dropped.wait(PROCESS_WAIT_MS));
-        QCOMPARE(raised.size(), 0);
-        SingleInstance second(runtime.path());
-        QCOMPARE(second.claim(), SingleInstance::Claim::HandedOver);
-        QVERIFY(raised.wait(PROCESS_WAIT_MS));
+        QCOMPARE(start.raised.size(), 0);
+        QVERIFY(start.laterStartRaises());
     }
 
     void theSocketIsTheUsersAlone()
     {
         QTemporaryDir runtime;
-        SingleInstance first(runtime.path());
-        QCOMPARE(first.claim(), SingleInstance::Claim::First);
+        FirstStart start(runtime.path());
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
             | QFile::WriteOther | QFile::ExeOther;
-        QCOMPARE(QFileInfo(first.socketPath()).permissions() & others, QFile::Permissions());
+        QCOMPARE(QFileInfo(start.first.socketPath()).permissions() & others, QFile::Permissions());
     }
 
     void theProgramStartedAgainHandsOverAndEnds()
     {
         QTemporaryDir runtime;
-        SingleInstance first(runtime.path());
-        QCOMPARE(first.claim(), SingleInstance::Claim::First);
-        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        FirstStart start(runtime.path());
+        QCOMPARE(start.claim, SingleInstance::Claim::First);
 
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -138,8 +141,8 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(program.readAllStandardOutput(), QByteArray()); // no run of its own: no link events
-        QVERIFY(raised.size() == 1 || raised.wait(PROCESS_WAIT_MS));
-        QCOMPARE(raised.size(), 1);
+        QVERIFY(start.raised.size() == 1 || start.raised.wait(PROCESS_WAIT_MS));
+        QCOMPARE(start.raised.size(), 1);
     }
 
     void bringingToFrontRestoresAMinimisedWindow()
