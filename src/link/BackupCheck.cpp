@@ -44,9 +44,8 @@ void BackupChecker::check(const QString& path)
     m_stop = std::make_shared<std::atomic<bool>>(false);
     m_thread.reset(QThread::create([this, path, number, stop = m_stop] {
         const ArchiveCheck result = checkTarGz(path, *stop);
-        if (stop->load())
-            return;
-        // Queued to this object: dropped with it, and never delivered for a check replaced since.
+        // Queued to this object: dropped with it, and never delivered for a check replaced since
+        // (a stopped check's result among them).
         QMetaObject::invokeMethod(
             this,
             [this, path, number, result] {

@@ -58,6 +58,16 @@ double rateIn(const QString& text)
     return match.captured(1).toDouble() * std::pow(1024.0, power);
 }
 
+// The seconds a pace text says are left: "… · 1:05 left" gives 65.
+double secondsLeftIn(const QString& text)
+{
+    const QStringList clock = text.section(QStringLiteral(" · "), 1).chopped(5).split(u':');
+    double seconds = 0;
+    for (const QString& part : clock)
+        seconds = seconds * 60 + part.toInt();
+    return seconds;
+}
+
 QString makeFile(const QTemporaryDir& dir, const QString& name, qint64 size)
 {
     const QString path = dir.filePath(name);
@@ -230,8 +240,7 @@ private slots:
         QVERIFY2(chip.endsWith(QStringLiteral(" left")), qPrintable(chip));
         QVERIFY2(std::abs(rateIn(chip) - actual) < actual * 0.08, qPrintable(QStringLiteral("%1 for %2 B/s").arg(chip).arg(actual)));
         QCOMPARE(upload.footerPace(), chip); // one file: the queue's pace is the file's
-        const QStringList clock = chip.section(QStringLiteral(" · "), 1).chopped(5).split(':');
-        const double shownLeft = clock[0].toInt() * 60 + clock[1].toInt();
+        const double shownLeft = secondsLeftIn(chip);
         const double left = double(file->size - file->sentBytes) / actual;
         QVERIFY2(std::abs(shownLeft - left) <= left * 0.08 + 1, qPrintable(chip));
 
@@ -268,8 +277,7 @@ private slots:
         QVERIFY2(queue.endsWith(QStringLiteral(" left")), qPrintable(queue));
         const QueuedFile* file = upload.sending();
         const qint64 remaining = file->size - file->sentBytes;
-        const QStringList clock = queue.section(QStringLiteral(" · "), 1).chopped(5).split(':');
-        const double shownLeft = clock[0].toInt() * 60 + clock[1].toInt();
+        const double shownLeft = secondsLeftIn(queue);
         QVERIFY2(std::abs(shownLeft - remaining / rateIn(queue)) <= 1.5, qPrintable(queue));
         upload.link.clock.advance(0.4);
         QVERIFY(!upload.chipPace(second).isEmpty()); // at a second, not at the next refresh
