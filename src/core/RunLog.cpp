@@ -82,7 +82,7 @@ private:
 
 QString RunLog::defaultFolder()
 {
-    // Relative paths are not XDG folders: the specification of the variables says to ignore them.
+    // A relative path is no XDG folder: XDG counts such a setting as unset.
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     const QString root = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
     return root + QStringLiteral("/ZireDozever/logs");
