@@ -11,7 +11,9 @@
 #include "shell/RunLogButton.h"
 #include "shell/ShellState.h"
 #include "shell/Sidebar.h"
+#include "shell/SidebarRow.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -198,7 +200,13 @@ private slots:
         QCOMPARE(button->geometry(), sidebar->eventLabel()->geometry().marginsAdded(RunLogButton::RingRoom));
         QVERIFY(button->isVisible());
         QCOMPARE(button->accessibleName(), RunLogButton::AccessibleName);
-        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+        // Tab reaches it after the last section.
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        sidebar->rows().last()->setFocus(Qt::TabFocusReason);
+        QVERIFY(sidebar->rows().last()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
 
         OpenedUrls opened;
         // Before the run has a log, there is nothing to open.
