@@ -1,5 +1,6 @@
 #include "BackupChannel.h"
 
+#include "ArchiveCheck.h"
 #include "PuckFrames.h"
 #include "PuckJson.h"
 
@@ -14,6 +15,20 @@ const QString BACKING = QStringLiteral("backing");
 BackupChannel::BackupChannel(Clock& clock, std::function<bool(const QByteArray&)> send, QObject* parent)
     : QObject(parent), m_clock(clock), m_send(std::move(send))
 {
+    connect(&m_checker, &BackupChecker::checked, this, [this](const QString&, const ArchiveCheck& result) {
+        if (result.intact)
+            setCheck({BackupCheck::State::Intact, result.files, {}});
+        else
+            setCheck({BackupCheck::State::Damaged, 0, result.problem});
+    });
+}
+
+void BackupChannel::setCheck(BackupCheck check)
+{
+    if (check == m_check)
+        return;
+    m_check = std::move(check);
+    emit checkChanged();
 }
 
 void BackupChannel::set(double progress, const QString& status)
@@ -60,9 +75,12 @@ void BackupChannel::handleBackup(const QByteArray& value)
         set(m_progress, QStringLiteral("failed"));
         return;
     }
-    m_lastBackupURL = QUrl::fromLocalFile(std::get<QString>(saved));
+    const QString& path = std::get<QString>(saved);
+    m_lastBackupURL = QUrl::fromLocalFile(path);
     emit lastBackupURLChanged();
     set(1.0, QStringLiteral("done"));
+    setCheck({BackupCheck::State::Checking, 0, {}});
+    m_checker.check(path);
 }
 
 void BackupChannel::linkEnded()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupCheck.h"
 #include "BackupSpool.h"
 
 #include <QByteArray>
@@ -17,11 +18,15 @@ class Clock;
 // Backups of the puck: the request, the framed archive stream with its progress, and the saved
 // file. `status` is empty before the first backup, then "backing", and "done" once saved, or
 // "failed" when the archive could not be saved or the link ended before it was complete.
+//
+// Each saved archive is then read back on a worker thread (`check`): checking, then how many files
+// it holds, or that it is damaged. A damaged archive is kept as it is: it may be all there is.
 class BackupChannel : public QObject {
     Q_OBJECT
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(std::optional<QUrl> lastBackupURL READ lastBackupURL NOTIFY lastBackupURLChanged)
+    Q_PROPERTY(zd::BackupCheck check READ check NOTIFY checkChanged)
 
 public:
     // `send` writes a request's bytes to the connected puck's backup characteristic and tells
@@ -31,6 +36,8 @@ public:
     double progress() const { return m_progress; }
     const QString& status() const { return m_status; }
     const std::optional<QUrl>& lastBackupURL() const { return m_lastBackupURL; }
+    // The check of `lastBackupURL`'s archive; its line of text is backupCheckText().
+    const BackupCheck& check() const { return m_check; }
 
     // Asks the connected puck for a backup; without one nothing changes.
     void request();
@@ -44,11 +51,13 @@ signals:
     void progressChanged();
     void statusChanged();
     void lastBackupURLChanged();
+    void checkChanged();
     // A complete archive could not be saved, and why.
     void saveFailed(const QString& reason);
 
 private:
     void set(double progress, const QString& status);
+    void setCheck(BackupCheck check);
 
     Clock& m_clock;
     std::function<bool(const QByteArray&)> m_send;
@@ -57,6 +66,8 @@ private:
     std::optional<QUrl> m_lastBackupURL;
     BackupSpool m_received;
     qint64 m_expected = 0; // the size the puck announced last; kept after a backup completes
+    BackupCheck m_check;
+    BackupChecker m_checker;
 };
 
 } // namespace zd

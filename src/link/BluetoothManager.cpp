@@ -88,6 +88,7 @@ void BluetoothManager::log(const QString& text)
     const QByteArray line = QByteArrayLiteral("[BT] ") + message.toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
+    emit eventLogged(line);
     runLater(this, [this, message] { setLastEvent(message); });
 }
 

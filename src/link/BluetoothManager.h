@@ -82,6 +82,9 @@ public:
     bool isRecentlyConnected() const;
     std::optional<QString> lastSeenText() const;
 
+    // The clock the link keeps time on, for whoever follows its pace.
+    Clock& clock() const { return m_clock; }
+
     // The features, for whoever needs only one: the voice manager asks and hears replies, the
     // live dashboard follows and starts backups, the Transfer screen follows the queue.
     ReplyChannel& replies() { return m_replies; }
@@ -182,6 +185,8 @@ signals:
     void lastBackupURLChanged();
     void lastConnectedDeviceChanged();
     void lastConnectedAtChanged();
+    // Each "[BT] " line, with its newline, right after it went to standard output.
+    void eventLogged(const QByteArray& line);
 
 private:
     QCoro::Task<> runUploadTask(ZuveDevice device, StopSource stop, QStringList hashingAtTap);
@@ -202,7 +207,6 @@ private:
     // Writes to a characteristic of the connected puck; false when there is none to write to.
     bool writeToCurrent(const std::optional<GattCharacteristic>& characteristic, const QByteArray& value);
 
-    Clock& clock() const { return m_clock; }
     Central& central() const { return *m_central; }
 
     void routeNotification(const QUuid& characteristic, const QByteArray& value);

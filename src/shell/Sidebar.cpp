@@ -1,6 +1,7 @@
 #include "Sidebar.h"
 
 #include "LinkStatus.h"
+#include "RunLogButton.h"
 #include "ShellState.h"
 #include "SidebarRow.h"
 
@@ -164,6 +165,7 @@ QWidget* Sidebar::makeFooter()
     m_event->setFont(monoFont(10));
     m_event->setColour(ZuveTheme::textFaint());
     column->addWidget(m_event);
+    m_eventButton = new RunLogButton(m_event);
     return footer;
 }
 

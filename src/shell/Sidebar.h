@@ -11,6 +11,7 @@ namespace zd {
 
 class BluetoothManager;
 class ClampedText;
+class RunLogButton;
 class ShellState;
 class SidebarRow;
 class ZuveStatusDot;
@@ -28,6 +29,7 @@ public:
     ZuveStatusDot* footerDot() const { return m_dot; }
     ClampedText* summaryLabel() const { return m_summary; }
     ClampedText* eventLabel() const { return m_event; }
+    RunLogButton* eventButton() const { return m_eventButton; }
     QWidget* sectionList() const { return m_list; }
 
 protected:
@@ -47,6 +49,7 @@ private:
     QWidget* m_list = nullptr;
     ClampedText* m_summary = nullptr;
     ClampedText* m_event = nullptr;
+    RunLogButton* m_eventButton = nullptr;
 };
 
 } // namespace zd

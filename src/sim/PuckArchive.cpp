@@ -45,7 +45,9 @@ QByteArray tarHeader(const ArchiveEntry& entry, qint64 mtime)
     return header;
 }
 
-QByteArray gzip(const QByteArray& data)
+} // namespace
+
+QByteArray gzipCompress(const QByteArray& data)
 {
     z_stream stream{};
     // 16 + 15 window bits asks zlib for a gzip wrapper rather than a zlib one.
@@ -62,9 +64,12 @@ QByteArray gzip(const QByteArray& data)
     return result == Z_STREAM_END ? out : QByteArray();
 }
 
-} // namespace
-
 QByteArray makeTarGz(const QList<ArchiveEntry>& entries, qint64 modifiedUnixSeconds)
+{
+    return gzipCompress(makeTar(entries, modifiedUnixSeconds));
+}
+
+QByteArray makeTar(const QList<ArchiveEntry>& entries, qint64 modifiedUnixSeconds)
 {
     QByteArray tar;
     for (const ArchiveEntry& entry : entries) {
@@ -74,7 +79,7 @@ QByteArray makeTarGz(const QList<ArchiveEntry>& entries, qint64 modifiedUnixSeco
         tar += QByteArray(padding, '\0');
     }
     tar += QByteArray(2 * BLOCK, '\0'); // end of archive
-    return gzip(tar);
+    return tar;
 }
 
 QList<ArchiveEntry> simulatedPuckConfiguration()

@@ -12,6 +12,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -59,7 +60,25 @@ FileChip::FileChip(QString fileId, std::function<void()> onRemove, QWidget* pare
     // A failure's reason is read in full: two lines, then the rest in the tooltip.
     m_status = new ClampedText(2, Qt::ElideRight, this);
     m_status->setFont(systemFont(10));
-    column->addWidget(m_status);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setSpacing(8);
+    statusRow->addWidget(m_status, 1, Qt::AlignTop);
+    m_pace = new ElidedLabel(Qt::ElideRight, this);
+    m_pace->setFont(systemFont(10));
+    m_pace->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextColour(m_pace, ZuveTheme::textDim());
+    m_pace->hide();
+    statusRow->addWidget(m_pace, 0, Qt::AlignTop);
+    column->addLayout(statusRow);
+}
+
+void FileChip::setPace(const QString& text)
+{
+    m_pace->setFullText(text);
+    m_pace->setVisible(!text.isEmpty());
+    // Beside the pace the status keeps its one line: on a narrow chip the pace is shortened instead.
+    const int statusWidth = QFontMetrics(m_status->font()).horizontalAdvance(m_status->fullText()) + 1;
+    m_status->setMinimumWidth(text.isEmpty() ? 0 : statusWidth);
 }
 
 void FileChip::setFile(const QueuedFile& file)

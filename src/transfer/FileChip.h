@@ -18,8 +18,9 @@ class SymbolButton;
 struct ChipLook;
 
 // One dropped file, queued or still being hashed: its status symbol, name and size, the remove
-// button, its own progress and its status text in up to two lines. Its accessible name is the
-// file's name and its description the status text.
+// button, its own progress and its status text in up to two lines, with the rate and time left
+// beside it while the file is being sent. Its accessible name is the file's name and its
+// description the status text.
 class FileChip : public QWidget {
     Q_OBJECT
 public:
@@ -28,9 +29,12 @@ public:
     void setFile(const QueuedFile& file);
     void setFile(const HashingFile& file);
     const QString& fileId() const { return m_fileId; }
+    // "14.2 KB/s · 0:38 left", or empty to show nothing.
+    void setPace(const QString& text);
 
     SymbolButton* removeButton() const { return m_remove; }
     ClampedText* statusLabel() const { return m_status; }
+    ElidedLabel* paceLabel() const { return m_pace; }
     ProgressLine* progressBar() const { return m_bar; }
 
 protected:
@@ -46,6 +50,7 @@ private:
     SymbolButton* m_remove;
     ProgressLine* m_bar;
     ClampedText* m_status;
+    ElidedLabel* m_pace;
 };
 
 } // namespace zd

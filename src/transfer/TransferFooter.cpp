@@ -31,6 +31,12 @@ TransferFooter::TransferFooter(QWidget* parent) : QWidget(parent)
     m_percent->setFont(monoFont(11));
     setTextColour(m_percent, ZuveTheme::textDim());
     row->addWidget(m_percent, 0, Qt::AlignVCenter);
+    m_pace = new QLabel(this);
+    m_pace->setTextFormat(Qt::PlainText);
+    m_pace->setFont(monoFont(11));
+    setTextColour(m_pace, ZuveTheme::textDim());
+    m_pace->hide();
+    row->addWidget(m_pace, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_clear = new ZuveButton(QStringLiteral("CLEAR"), borderedButton(zuveLabel(12).font), this);
     connect(m_clear, &QAbstractButton::clicked, this, &TransferFooter::clearPressed);
@@ -50,6 +56,13 @@ void TransferFooter::setLook(const FooterLook& look)
     m_clear->setEnabled(!look.sending);
     m_upload->setLabel(look.uploadLabel);
     m_upload->setEnabled(look.uploadEnabled);
+}
+
+void TransferFooter::setPace(const QString& text)
+{
+    // The pace has a text only while an upload sends.
+    m_pace->setText(text);
+    m_pace->setVisible(!text.isEmpty());
 }
 
 } // namespace zd

@@ -8,6 +8,7 @@
 #include "StatusLine.h"
 #include "TransferDerived.h"
 #include "TransferFooter.h"
+#include "UploadPace.h"
 
 #include "link/BluetoothManager.h"
 #include "kit/SymbolButton.h"
@@ -71,6 +72,14 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
                          &BluetoothManager::hashingFilesChanged, &BluetoothManager::overallProgressChanged,
                          &BluetoothManager::isSendingChanged})
         connect(&bt, changed, m_footer, showFooter);
+    m_pace = new UploadPace(bt.uploads(), bt.clock(), this);
+    const auto showPace = [this] {
+        for (FileChip* chip : m_drop->grid()->chips())
+            chip->setPace(m_pace->fileText(chip->fileId()));
+        m_footer->setPace(m_pace->queueText());
+    };
+    connect(m_pace, &UploadPace::changed, this, showPace);
+    connect(m_drop->grid(), &FilesGrid::chipsChanged, this, showPace);
     showStatus();
     showFooter();
     m_drop->setFiles(bt.queue(), bt.hashingFiles());

@@ -9,6 +9,7 @@ class DropBox;
 class PuckList;
 class StatusLine;
 class TransferFooter;
+class UploadPace;
 
 // The Transfer section: pick a puck, drop files, upload them and follow every file. It holds no
 // upload logic: it shows the link's published state and calls its operations. Showing it starts a
@@ -25,6 +26,7 @@ public:
     DropBox* dropBox() const { return m_drop; }
     StatusLine* statusLine() const { return m_status; }
     TransferFooter* footer() const { return m_footer; }
+    const UploadPace& pace() const { return *m_pace; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,6 +40,7 @@ private:
     DropBox* m_drop;
     StatusLine* m_status;
     TransferFooter* m_footer;
+    UploadPace* m_pace;
 };
 
 } // namespace zd

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Draws the Transfer or Console section of ZireDozever in a scripted state."));
     parser.addOptions({
         {QStringLiteral("scene"),
-         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-failed, console, "
+         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-pace, transfer-failed, console, "
                         "panel-updates-answered, panel-account-edited, gate-ask, gate-waiting, gate-denied, voice-pills, "
                         "startup, lock, vault, or one of the Live section's: live-t0, live-mid, live-settled, "
                         "live-telemetry, live-reveal-<seconds>, live-backup-idle, live-backup-40, live-backup-done, "
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         if (scene == u"transfer-hover") {
             hovering.setUrls(makeFiles(dir, {{QStringLiteral("flight-log.csv"), 4000}}));
             dragOver(box, hovering);
-        } else if (scene == u"transfer-uploading") {
+        } else if (scene == u"transfer-uploading" || scene == u"transfer-pace") {
             drop(box, makeFiles(dir, {{QStringLiteral("mission-brief.pdf"), 36000},
                                       {QStringLiteral("zuve_voice_sample_recorded_at_the_desk_2026-11-30.wav"), 54000},
                                       {QStringLiteral("notes.md"), 1400},
@@ -115,6 +115,8 @@ int main(int argc, char** argv)
                                       {QStringLiteral("telemetry-export-week-48.json"), 22000}}));
             bt.uploadToSelected();
             session.settleUntil([&] { return bt.overallProgress() >= 0.45; });
+            if (scene == u"transfer-pace") // the file being sent has had a second and more
+                session.settle(1.5);
         } else if (scene == u"transfer-failed") {
             const QList<QUrl> urls = makeFiles(dir, {{QStringLiteral("first-try.bin"), 900},
                                                      {QStringLiteral("report.pdf"), 3000},
