@@ -64,7 +64,6 @@ BackupTile::BackupTile(BackupChannel& backup, QWidget* parent)
     m_check = new QLabel(this);
     m_check->setTextFormat(Qt::PlainText);
     m_check->setFont(systemFont(11));
-    setTextColour(m_check, withOpacity(green, 0.72));
     column->addWidget(m_check);
     column->addStretch(1);
     row->addLayout(column, 1);
@@ -79,7 +78,8 @@ BackupTile::BackupTile(BackupChannel& backup, QWidget* parent)
     connect(m_button, &QAbstractButton::clicked, this, &BackupTile::requestBackup);
     row->addWidget(m_button, 0, Qt::AlignVCenter);
 
-    for (auto changed : {&BackupChannel::statusChanged, &BackupChannel::progressChanged, &BackupChannel::lastBackupURLChanged})
+    for (auto changed : {&BackupChannel::statusChanged, &BackupChannel::progressChanged, &BackupChannel::lastBackupURLChanged,
+                         &BackupChannel::checkChanged})
         connect(&backup, changed, this, &BackupTile::refresh);
     refresh();
 }
@@ -95,12 +95,6 @@ void BackupTile::requestBackup()
     m_backup.request();
 }
 
-void BackupTile::setCheckLine(const QString& text)
-{
-    m_checkLine = text;
-    refresh();
-}
-
 void BackupTile::refresh()
 {
     m_look = backupLook(m_backup.status(), m_backup.progress(), m_connected, m_backup.lastBackupURL().has_value());
@@ -108,8 +102,12 @@ void BackupTile::refresh()
     setTextColour(m_status, m_look.statusDanger ? Zuve::danger() : withOpacity(LivePalette::OKGREEN(), 0.72));
     m_progress->setVisible(m_look.showProgress);
     m_progress->setProgress(m_look.progress, LivePalette::OKGREEN());
-    m_check->setText(m_checkLine);
-    m_check->setVisible(m_backup.status() == u"done" && !m_checkLine.isEmpty());
+    // What reading the saved archive back found; a damaged one is kept, and says so in the danger colour.
+    const QString checkLine = backupCheckText(m_backup.check());
+    m_check->setText(checkLine);
+    const bool damaged = m_backup.check().state == BackupCheck::State::Damaged;
+    setTextColour(m_check, damaged ? Zuve::danger() : withOpacity(LivePalette::OKGREEN(), 0.72));
+    m_check->setVisible(m_backup.status() == u"done" && !checkLine.isEmpty());
     m_show->setVisible(m_look.showInFolder);
     m_button->setLook(m_look.buttonText, m_look.buttonSymbol, m_connected, m_look.buttonEnabled);
 }

@@ -34,7 +34,6 @@ public:
     void requestBackup();
     // One more line under a finished backup's status (what a check of the saved archive found);
     // empty for none.
-    void setCheckLine(const QString& text);
     // How "Show in folder" shows the file; the desktop's file manager unless a test says otherwise.
     void setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
 
@@ -53,7 +52,6 @@ private:
 
     BackupChannel& m_backup;
     bool m_connected = false;
-    QString m_checkLine;
     BackupLook m_look;
     QLabel* m_status;
     QLabel* m_check;

@@ -41,6 +41,7 @@ struct PuckFaults {
     // Inbound channels.
     std::optional<int> stallBackupAfterFrames; // stop sending a backup after this many data frames
     qint64 backupSizeSkew = 0;                 // announce this many bytes more (or fewer) than sent
+    bool damageBackupCrc = false;              // send a whole archive whose gzip CRC does not match
     int strayBackupFramesFirst = 0;            // data frames sent before a backup's start frame
     bool malformedFrames = false;              // garbage on every channel before each real message
 };

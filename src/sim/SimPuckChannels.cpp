@@ -123,6 +123,8 @@ void SimPuck::handleBackupRequest(const QByteArray& value)
     if (!message || exactInteger(message->value(QLatin1String("backup"))) != 1)
         return;
     m_lastBackup = makeTarGz(configuration, m_clock.now().toSecsSinceEpoch());
+    if (faults.damageBackupCrc)
+        m_lastBackup[m_lastBackup.size() - 8] = char(m_lastBackup.at(m_lastBackup.size() - 8) ^ 0x5a); // the trailer's CRC-32
 
     QList<QByteArray> frames;
     if (faults.malformedFrames)

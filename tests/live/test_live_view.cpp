@@ -10,6 +10,7 @@
 #include "kit/ProgressLine.h"
 #include "kit/ZuveButton.h"
 #include "kit/ZuveTheme.h"
+#include "link/BackupChannel.h"
 #include "link/BackupSpool.h"
 #include "kit/AssembleEffect.h"
 #include "kit/PixelMask.h"
@@ -97,6 +98,7 @@ private slots:
     void tilesShowThePucksTelemetry();
     void backupThroughTheSimulatedPuck_data();
     void backupThroughTheSimulatedPuck();
+    void checkLineShowsUnderAFinishedBackupOnly_data();
     void checkLineShowsUnderAFinishedBackupOnly();
     void hoverLightsAnActionTile();
     void newsTileFollowsTheReferenceTime_data();
@@ -376,19 +378,43 @@ void LiveViewTest::backupThroughTheSimulatedPuck()
     QVERIFY(tile.backupButton()->lit());
 }
 
+void LiveViewTest::checkLineShowsUnderAFinishedBackupOnly_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("whole archive") << false;
+    QTest::newRow("archive failing its CRC") << true;
+}
+
 void LiveViewTest::checkLineShowsUnderAFinishedBackupOnly()
 {
+    QFETCH(bool, damaged);
     LiveFixture live;
     live.view->show();
     BackupTile& tile = live.backup();
-    tile.setCheckLine(QStringLiteral("The archive holds 6 files"));
+    sim::SimPuck& puck = *live.puck->puck;
+    puck.faults.damageBackupCrc = damaged;
     QVERIFY(tile.checkLabel()->isHidden());
     live.connect();
     tile.requestBackup();
     QVERIFY(live.link.advanceUntil([&] { return live.link.bt->backupStatus() == u"done"; }, 30));
+    // The archive is read back on a worker thread; its answer arrives as an event.
+    const BackupChannel& backup = live.link.bt->backup();
+    QSignalSpy checked(&backup, &BackupChannel::checkChanged);
+    while (backup.check().state == BackupCheck::State::Checking)
+        QVERIFY(checked.wait(60000)); // only a broken checker reaches the limit
     QVERIFY(tile.checkLabel()->isVisibleTo(&tile));
-    QCOMPARE(tile.checkLabel()->text(), QStringLiteral("The archive holds 6 files"));
-    tile.setCheckLine(QString());
+    QVERIFY(puck.configuration.size() > 1);
+    const QString expected = damaged ? QStringLiteral("Damaged (bad CRC) — file kept")
+                                     : QStringLiteral("Holds %1 files").arg(puck.configuration.size());
+    QCOMPARE(tile.checkLabel()->text(), expected);
+    const QColor ink = painted::strongestInk(painted::pixelsOf(tile.checkLabel()));
+    if (damaged)
+        QVERIFY2(painted::close(ink, Zuve::danger(), 60), qPrintable(ink.name()));
+    else
+        QVERIFY2(!painted::close(ink, Zuve::danger(), 60), qPrintable(ink.name()));
+    // A new backup under way hides the last one's line.
+    tile.requestBackup();
+    QVERIFY(live.link.advanceUntil([&] { return live.link.bt->backupStatus() == u"backing"; }, 5));
     QVERIFY(tile.checkLabel()->isHidden());
 }
 

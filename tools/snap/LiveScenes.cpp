@@ -4,6 +4,7 @@
 
 #include "SnapSession.h"
 
+#include "link/BackupChannel.h"
 #include "live/BackupTile.h"
 #include "live/LiveView.h"
 #include "shell/ContentView.h"
@@ -11,6 +12,7 @@
 #include "sim/SimPuck.h"
 
 #include <QScrollArea>
+#include <QSignalSpy>
 
 namespace {
 void connectPearl(SnapSession& session)
@@ -73,7 +75,10 @@ bool playLiveScene(SnapSession& session, zd::ContentView& window, const QString&
         } else if (scene == u"live-backup-done") {
             live->backupTile()->requestBackup();
             session.settleUntil([&] { return bt.backupStatus() == u"done"; });
-            live->backupTile()->setCheckLine(QStringLiteral("The archive holds 6 files"));
+            // The saved archive is read back on a worker thread: its line is part of the picture.
+            QSignalSpy checked(&bt.backup(), &zd::BackupChannel::checkChanged);
+            while (bt.backup().check().state == zd::BackupCheck::State::Checking && checked.wait(10000)) {
+            }
         } else if (scene == u"live-backup-failed") {
             puck.faults.stallBackupAfterFrames = 1;
             live->backupTile()->requestBackup();
