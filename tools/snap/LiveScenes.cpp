@@ -56,7 +56,7 @@ bool playLiveScene(SnapSession& session, zd::ContentView& window, const QString&
         session.settle(4.0);
     } else if (scene == u"live-settled" || scene == u"live-telemetry") {
         openLive(session, window);
-        session.settle(16.0);
+        session.settle(18.0);
     } else if (scene.startsWith(u"live-reveal-")) {
         // The reveal starts when the section opens on a connected puck.
         const double e = scene.mid(QStringLiteral("live-reveal-").size()).toDouble();
@@ -64,7 +64,7 @@ bool playLiveScene(SnapSession& session, zd::ContentView& window, const QString&
         session.settle(std::max(0.02, e));
     } else if (scene.startsWith(u"live-backup-")) {
         zd::LiveView* live = openLive(session, window);
-        session.settle(14.0);
+        session.settle(18.0); // every tile home, the last spring included
         scrollToBackup(live);
         zd::sim::SimPuck& puck = *session.pearl().puck;
         if (scene == u"live-backup-40") {
