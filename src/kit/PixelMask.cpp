@@ -105,6 +105,11 @@ void PixelCover::paint(QImage& canvas, double p, double ratio)
     if (ratio != m_ratio || int(m_columnSpans.size()) != device.width() || int(m_rowSpans.size()) != device.height())
         prepareSpans(ratio);
 
+    // A tile under one cell wide or high has no cells at all: nothing covers it.
+    if (m_cellOpacity.empty()) {
+        canvas.fill(Qt::transparent);
+        return;
+    }
     for (std::size_t i = 0; i < m_thresholds.size(); ++i)
         m_cellOpacity[i] = float(opacityAt(m_thresholds[i], p));
 
