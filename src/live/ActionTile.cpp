@@ -19,10 +19,10 @@ constexpr double Inset = 13;
 constexpr double Spacing = 6;
 } // namespace
 
-ActionTile::ActionTile(Spec spec, QWidget* parent)
-    : LiveTile(spec.accent, parent), m_spec(std::move(spec)), m_chart(m_spec.kind, m_spec.accent)
+ActionTile::ActionTile(Identity identity, QWidget* parent)
+    : LiveTile(identity.accent, parent), m_identity(std::move(identity)), m_chart(m_identity.kind, m_identity.accent)
 {
-    setAccessibleName(m_spec.title);
+    setAccessibleName(m_identity.title);
     followGlow();
 }
 
@@ -46,7 +46,7 @@ ActionTile::Border ActionTile::borderAt(double t) const
 
 QPointF ActionTile::floatOffset(double t) const
 {
-    return {0, 1.3 * std::sin(0.5 * t + m_spec.phase)};
+    return {0, 1.3 * std::sin(0.5 * t + m_identity.phase)};
 }
 
 QRegion ActionTile::changingRegion() const
@@ -113,7 +113,7 @@ void ActionTile::drawFace()
     painter.setFont(titleFont);
     painter.setPen(accent);
     painter.drawText(QRectF(Inset, y, textWidth - 12, titleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     m_spec.title);
+                     m_identity.title);
     // The glowing dot at the header's end.
     const QPointF dot(width() - Inset - 3, y + titleHeight / 2);
     QRadialGradient halo(dot, 7);

@@ -10,7 +10,7 @@ namespace zd {
 class ActionTile : public LiveTile {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Identity {
         QString title;
         QColor accent;
         QString kind; // the chart's kind
@@ -18,12 +18,12 @@ public:
         double phase;
     };
 
-    ActionTile(Spec spec, QWidget* parent = nullptr);
+    ActionTile(Identity identity, QWidget* parent = nullptr);
 
     void setText(const QString& big, const QString& sub);
     const QString& big() const { return m_big; }
     const QString& sub() const { return m_sub; }
-    const Spec& spec() const { return m_spec; }
+    const Identity& identity() const { return m_identity; }
     bool hovering() const { return m_hovering; }
 
     // The border at `t`: its width and opacity, which pulses while hovered.
@@ -50,7 +50,7 @@ private:
     void strokeBorder(QPainter& painter, Border border) const;
     void followGlow();
 
-    Spec m_spec;
+    Identity m_identity;
     QString m_big;
     QString m_sub;
     bool m_hovering = false;

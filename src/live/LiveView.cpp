@@ -59,14 +59,14 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
     m_board = board;
 
     m_mind = new MindTile(m_board);
-    using Spec = ActionTile::Spec;
-    for (const Spec& spec : {Spec{SIGNALS, LivePalette::CY(), QStringLiteral("spark"), 146, 0.3},
-                             Spec{MODEL_WATCH, LivePalette::VI(), QStringLiteral("spark"), 246, 0.9},
-                             Spec{PUCK_FLEET, LivePalette::GN(), QStringLiteral("dots"), 118, 1.5},
-                             Spec{APPROVALS, LivePalette::MG(), QStringLiteral("ring"), 116, 2.1},
-                             Spec{ON_DEVICE, LivePalette::OKGREEN(), QStringLiteral("bars"), 204, 2.7},
-                             Spec{THERMAL, LivePalette::OR(), QStringLiteral("ring"), 150, 3.3}})
-        m_actions.append(new ActionTile(spec, m_board));
+    using Identity = ActionTile::Identity;
+    for (const Identity& identity : {Identity{SIGNALS, LivePalette::CY(), QStringLiteral("spark"), 146, 0.3},
+                             Identity{MODEL_WATCH, LivePalette::VI(), QStringLiteral("spark"), 246, 0.9},
+                             Identity{PUCK_FLEET, LivePalette::GN(), QStringLiteral("dots"), 118, 1.5},
+                             Identity{APPROVALS, LivePalette::MG(), QStringLiteral("ring"), 116, 2.1},
+                             Identity{ON_DEVICE, LivePalette::OKGREEN(), QStringLiteral("bars"), 204, 2.7},
+                             Identity{THERMAL, LivePalette::OR(), QStringLiteral("ring"), 150, 3.3}})
+        m_actions.append(new ActionTile(identity, m_board));
     actionTile(SIGNALS)->setText(QStringLiteral("3 NEW"), QStringLiteral("2 flagged for you · Decoder replied"));
     actionTile(APPROVALS)->setText(QStringLiteral("2 PENDING"), QStringLiteral("ship-gate review · your call"));
     m_news = new NewsTile(m_board);
@@ -108,7 +108,7 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
 ActionTile* LiveView::actionTile(const QString& title) const
 {
     for (ActionTile* tile : m_actions)
-        if (tile->spec().title == title)
+        if (tile->identity().title == title)
             return tile;
     return nullptr;
 }
