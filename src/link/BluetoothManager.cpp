@@ -60,7 +60,23 @@ BluetoothManager::~BluetoothManager()
 void BluetoothManager::setState(LinkState state)
 {
     m_state = std::move(state);
+    // A failure stands until the link moves on; staying idle after it is not moving on.
+    switch (m_state.kind()) {
+    case LinkState::Kind::Scanning:
+    case LinkState::Kind::Connecting:
+    case LinkState::Kind::Discovering:
+    case LinkState::Kind::Connected: setLinkProblem(std::nullopt); break;
+    default: break;
+    }
     emit stateChanged();
+}
+
+void BluetoothManager::setLinkProblem(std::optional<QString> problem)
+{
+    if (m_linkProblem == problem)
+        return;
+    m_linkProblem = std::move(problem);
+    emit linkProblemChanged();
 }
 
 void BluetoothManager::setDevices(QList<ZuveDevice> devices)

@@ -47,6 +47,8 @@ class BluetoothManager : public QObject, public CentralDelegate {
     Q_PROPERTY(std::optional<QUrl> lastBackupURL READ lastBackupURL NOTIFY lastBackupURLChanged)
     Q_PROPERTY(std::optional<zd::ZuveDevice> lastConnectedDevice READ lastConnectedDevice NOTIFY lastConnectedDeviceChanged)
     Q_PROPERTY(std::optional<QDateTime> lastConnectedAt READ lastConnectedAt NOTIFY lastConnectedAtChanged)
+    Q_PROPERTY(zd::BluetoothAvailability availability READ availability NOTIFY availabilityChanged)
+    Q_PROPERTY(std::optional<QString> linkProblem READ linkProblem NOTIFY linkProblemChanged)
 
 public:
     static constexpr double BEGIN_ACK_TIMEOUT = 4.0;
@@ -74,6 +76,11 @@ public:
     const std::optional<QUrl>& lastBackupURL() const { return m_backup.lastBackupURL(); }
     const std::optional<ZuveDevice>& lastConnectedDevice() const { return m_lastConnectedDevice; }
     const std::optional<QDateTime>& lastConnectedAt() const { return m_lastConnectedAt; }
+    // Whether Bluetooth can be used, and why not, as the central last reported it.
+    BluetoothAvailability availability() const { return m_availability; }
+    // What the last attempt to reach a puck failed on, in a user's words ("Couldn't connect to
+    // NAME."), until the link moves on (a scan, a new attempt, a connection).
+    const std::optional<QString>& linkProblem() const { return m_linkProblem; }
 
     // Derived from the published state and the clock.
     // The entry of `devices` that `selectedID` names, if the puck is still listed.
@@ -169,6 +176,7 @@ public:
     void writeCompleted(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
                         const std::optional<QString>& error) override;
     void readyToSendWithoutResponse(const PeripheralId& peripheral) override;
+    void peripheralLost(const PeripheralId& peripheral) override;
 
 signals:
     void stateChanged();
@@ -185,6 +193,8 @@ signals:
     void lastBackupURLChanged();
     void lastConnectedDeviceChanged();
     void lastConnectedAtChanged();
+    void availabilityChanged();
+    void linkProblemChanged();
     // Each "[BT] " line, with its newline, right after it went to standard output.
     void eventLogged(const QByteArray& line);
 
@@ -204,6 +214,7 @@ private:
     void setState(LinkState state);
     void setDevices(QList<ZuveDevice> devices);
     void setLastEvent(QString message);
+    void setLinkProblem(std::optional<QString> problem);
     // Writes to a characteristic of the connected puck; false when there is none to write to.
     bool writeToCurrent(const std::optional<GattCharacteristic>& characteristic, const QByteArray& value);
 
@@ -231,6 +242,8 @@ private:
     std::optional<PuckTelemetry> m_telemetry;
     std::optional<ZuveDevice> m_lastConnectedDevice;
     std::optional<QDateTime> m_lastConnectedAt;
+    BluetoothAvailability m_availability = BluetoothAvailability::Checking;
+    std::optional<QString> m_linkProblem;
 
     std::unique_ptr<Central> m_central;
     std::optional<PeripheralId> m_peripheral;

@@ -159,7 +159,22 @@ QString BluetoothManager::peripheralDisplayName(const PeripheralId& peripheral) 
 void BluetoothManager::centralStateChanged()
 {
     runLater(this, [this] {
-        switch (m_central->state()) {
+        const BluetoothAvailability availability = m_central->availability();
+        if (availability != m_availability) {
+            m_availability = availability;
+            emit availabilityChanged();
+        }
+        const AdapterState adapter = m_central->state();
+        if (adapter != AdapterState::PoweredOn && !m_devices.isEmpty()) {
+            // Nothing is heard with the radio off or gone: a list of pucks would be a list of
+            // ghosts. The user's choice stays, and is listed again when the puck is heard.
+            QList<ZuveDevice> kept;
+            if (m_peripheral && linkInUse())
+                std::copy_if(m_devices.cbegin(), m_devices.cend(), std::back_inserter(kept),
+                             [this](const ZuveDevice& d) { return d.peripheral == *m_peripheral; });
+            setDevices(std::move(kept));
+        }
+        switch (adapter) {
         case AdapterState::PoweredOff: setState(LinkState::bluetoothOff()); break;
         case AdapterState::PoweredOn:
             if (m_state.is(LinkState::Kind::BluetoothOff) || m_state.is(LinkState::Kind::BluetoothUnavailable))
@@ -172,6 +187,21 @@ void BluetoothManager::centralStateChanged()
         case AdapterState::Unsupported:
         case AdapterState::Unauthorized: setState(LinkState::bluetoothUnavailable()); break;
         }
+    });
+}
+
+void BluetoothManager::peripheralLost(const PeripheralId& peripheral)
+{
+    runLater(this, [this, peripheral] {
+        QList<ZuveDevice> devices = m_devices;
+        const qsizetype before = devices.size();
+        devices.removeIf([&peripheral](const ZuveDevice& d) { return d.peripheral == peripheral; });
+        if (devices.size() == before)
+            return;
+        // The selection stays: the same puck heard again is the user's choice again.
+        setDevices(std::move(devices));
+        if (m_state.device() && m_state.device()->peripheral == peripheral && m_state.is(LinkState::Kind::Selected))
+            setState(LinkState::idle());
     });
 }
 
@@ -222,9 +252,11 @@ void BluetoothManager::peripheralFailedToConnect(const PeripheralId& peripheral,
         if (!isCurrent(peripheral, QStringLiteral("connection failure")))
             return;
         log(QStringLiteral("Connect failed: ") + description);
+        const std::optional<QString> name = m_state.deviceName();
         m_linkPhase = LinkPhase::Closed;
         m_reconnectWhenClosed = false;
         setState(LinkState::idle());
+        setLinkProblem(name ? QStringLiteral("Couldn't connect to %1.").arg(*name) : QStringLiteral("Couldn't connect."));
     });
 }
 

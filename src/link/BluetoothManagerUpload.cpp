@@ -147,6 +147,8 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
                     .arg(qint64(CONNECT_WAIT)));
             closeLink();
             setState(LinkState::idle());
+            if (!m_linkProblem)
+                setLinkProblem(QStringLiteral("Couldn't connect to %1.").arg(device.name));
             m_uploads.failUnfinished(QStringLiteral("Connect timed out"));
             co_return;
         }

@@ -26,6 +26,17 @@ enum class AdapterState : int {
     PoweredOn = 5,
 };
 
+// Whether Bluetooth can be used at all, and if not, why, in more detail than AdapterState: a user
+// fixes "BlueZ is not running" and "no adapter" in different places.
+enum class BluetoothAvailability {
+    Checking,     // the stack has not answered yet
+    StackMissing, // nothing serves Bluetooth (BlueZ is not running)
+    NoAdapter,    // the stack runs but has no adapter
+    PoweredOff,
+    Unauthorized,
+    Ready,        // powered on
+};
+
 // Characteristic property bits, numbered as the Bluetooth core standard numbers them.
 namespace CharacteristicProperty {
 inline constexpr quint32 Broadcast = 0x01;
@@ -83,6 +94,9 @@ public:
     virtual void writeCompleted(const PeripheralId& peripheral, const GattCharacteristic& characteristic,
                                 const std::optional<QString>& error) = 0;
     virtual void readyToSendWithoutResponse(const PeripheralId& peripheral) = 0;
+    // The central no longer knows the peripheral: the stack forgot it, its adapter went, or the
+    // stack itself went away. Any link to it has been reported ended before this.
+    virtual void peripheralLost(const PeripheralId& peripheral) = 0;
 };
 
 class Central {
@@ -93,6 +107,20 @@ public:
     virtual void setDelegate(CentralDelegate* delegate) = 0;
 
     virtual AdapterState state() const = 0;
+    // A change of it is reported as centralStateChanged too.
+    virtual BluetoothAvailability availability() const { return availabilityFor(state()); }
+    static BluetoothAvailability availabilityFor(AdapterState state)
+    {
+        switch (state) {
+        case AdapterState::Unknown:
+        case AdapterState::Resetting: return BluetoothAvailability::Checking;
+        case AdapterState::Unsupported: return BluetoothAvailability::NoAdapter;
+        case AdapterState::Unauthorized: return BluetoothAvailability::Unauthorized;
+        case AdapterState::PoweredOff: return BluetoothAvailability::PoweredOff;
+        case AdapterState::PoweredOn: return BluetoothAvailability::Ready;
+        }
+        return BluetoothAvailability::Checking;
+    }
 
     // Scans with no service filter, reporting every advertisement of every device, repeatedly.
     virtual void scanForPeripherals() = 0;

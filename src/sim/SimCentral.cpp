@@ -79,19 +79,29 @@ void SimCentral::setDelegate(CentralDelegate* delegate)
 
 AdapterState SimCentral::state() const
 {
-    return m_world.adapterState();
+    return m_world.visibleAdapterState();
+}
+
+BluetoothAvailability SimCentral::availability() const
+{
+    return m_world.availability();
+}
+
+void SimCentral::reportLost(const PeripheralId& peripheral)
+{
+    deliver(m_world.latency, [peripheral](CentralDelegate& d) { d.peripheralLost(peripheral); });
 }
 
 void SimCentral::reportState()
 {
-    if (m_world.adapterState() != AdapterState::PoweredOn)
+    if (m_world.visibleAdapterState() != AdapterState::PoweredOn)
         m_scanning = false;
     deliver(m_world.latency, [](CentralDelegate& d) { d.centralStateChanged(); });
 }
 
 void SimCentral::scanForPeripherals()
 {
-    if (m_world.adapterState() != AdapterState::PoweredOn)
+    if (m_world.visibleAdapterState() != AdapterState::PoweredOn)
         return;
     m_scanning = true;
     m_world.startAdvertising();
@@ -109,7 +119,7 @@ void SimCentral::reportAdvertisement(const Advertisement& advertisement)
 
 void SimCentral::connectPeripheral(const PeripheralId& peripheral)
 {
-    if (m_world.adapterState() != AdapterState::PoweredOn) {
+    if (m_world.visibleAdapterState() != AdapterState::PoweredOn) {
         // As BlueZ does (it answers NotReady): no attempt starts, and the caller hears so.
         deliver(m_world.latency, [peripheral](CentralDelegate& d) {
             d.peripheralFailedToConnect(peripheral, QStringLiteral("Bluetooth is off"));
@@ -117,6 +127,12 @@ void SimCentral::connectPeripheral(const PeripheralId& peripheral)
         return;
     }
     SimDevice* device = m_world.device(peripheral);
+    if (device && !device->known) {
+        deliver(m_world.latency, [peripheral](CentralDelegate& d) {
+            d.peripheralFailedToConnect(peripheral, QStringLiteral("The device is no longer known to BlueZ"));
+        });
+        return;
+    }
     if (!device || device->connecting)
         return;
     if (device->connected) {

@@ -20,6 +20,7 @@ public:
 
     void setDelegate(CentralDelegate* delegate) override;
     AdapterState state() const override;
+    BluetoothAvailability availability() const override;
     void scanForPeripherals() override;
     void stopScan() override;
     bool isScanning() const override { return m_scanning; }
@@ -37,6 +38,7 @@ public:
     void reportState();
     void reportAdvertisement(const Advertisement& advertisement);
     void reportDisconnected(const PeripheralId& peripheral, std::optional<QString> reason);
+    void reportLost(const PeripheralId& peripheral);
     // Carries a puck's notifications to the delegate.
     void wirePuck(SimDevice& device);
 

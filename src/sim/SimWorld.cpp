@@ -67,6 +67,67 @@ void SimWorld::setAdapterState(AdapterState state)
         m_central->reportState();
 }
 
+void SimWorld::setStackRunning(bool running)
+{
+    if (running == m_stackRunning)
+        return;
+    m_stackRunning = running;
+    if (!running)
+        loseEverything(QStringLiteral("BlueZ stopped"));
+    else
+        for (auto& device : m_devices)
+            device->known = true;
+    if (m_central)
+        m_central->reportState();
+}
+
+void SimWorld::setAdapterPresent(bool present)
+{
+    if (present == m_adapterPresent)
+        return;
+    m_adapterPresent = present;
+    if (!present)
+        loseEverything(QStringLiteral("The adapter was removed"));
+    else
+        for (auto& device : m_devices)
+            device->known = true;
+    if (m_central)
+        m_central->reportState();
+}
+
+void SimWorld::loseEverything(const QString& reason)
+{
+    for (auto& device : m_devices) {
+        dropLink(device->id, reason);
+        if (std::exchange(device->known, false) && m_central)
+            m_central->reportLost(device->id);
+    }
+}
+
+void SimWorld::setDeviceKnown(const PeripheralId& id, bool known)
+{
+    SimDevice* changed = device(id);
+    if (!changed || changed->known == known)
+        return;
+    if (!known)
+        dropLink(id, QStringLiteral("The device was removed"));
+    changed->known = known;
+    if (!known && m_central)
+        m_central->reportLost(id);
+}
+
+AdapterState SimWorld::visibleAdapterState() const
+{
+    return m_stackRunning && m_adapterPresent ? m_adapterState : AdapterState::Unsupported;
+}
+
+BluetoothAvailability SimWorld::availability() const
+{
+    if (!m_stackRunning)
+        return BluetoothAvailability::StackMissing;
+    return Central::availabilityFor(visibleAdapterState());
+}
+
 void SimWorld::dropLink(const PeripheralId& id, std::optional<QString> reason)
 {
     SimDevice* dropped = device(id);
@@ -100,7 +161,7 @@ void SimWorld::advertiseRound(quint64 generation)
     if (generation != m_advertisingGeneration || !m_central || !m_central->isScanning())
         return;
     for (auto& device : m_devices) {
-        if (device->connected)
+        if (device->connected || !device->known)
             continue; // a connected peripheral stops advertising
         m_central->reportAdvertisement({device->id, device->advertising.peripheralName, device->advertising.localName,
                                         device->advertising.serviceUuids, device->advertising.overflowServiceUuids,

@@ -37,6 +37,7 @@ struct SimDevice {
     std::unique_ptr<SimPuck> puck; // none for a device that is not a puck
     bool connected = false;
     bool connecting = false;
+    bool known = true; // false while the stack has forgotten it (it neither advertises nor connects)
     quint64 linksMade = 0; // tells one link from the next, for answers that belong to one of them
 };
 
@@ -62,6 +63,18 @@ public:
     AdapterState adapterState() const { return m_adapterState; }
     void setAdapterState(AdapterState state);
 
+    // The Bluetooth stack stopping and starting again (BlueZ leaving the bus), the adapter being
+    // unplugged and plugged in, and the stack forgetting one device: each ends the links it
+    // takes with it and tells the central which devices it no longer knows.
+    bool stackRunning() const { return m_stackRunning; }
+    void setStackRunning(bool running);
+    bool adapterPresent() const { return m_adapterPresent; }
+    void setAdapterPresent(bool present);
+    void setDeviceKnown(const PeripheralId& id, bool known);
+    // What the central sees of all that.
+    AdapterState visibleAdapterState() const;
+    BluetoothAvailability availability() const;
+
     // The puck ends the link on its own, with this description (none for a clean drop).
     void dropLink(const PeripheralId& id, std::optional<QString> reason = std::nullopt);
 
@@ -74,11 +87,15 @@ private:
     friend class SimCentral;
 
     void startAdvertising();
+    // The stack or its adapter went: every link ends and every device is forgotten.
+    void loseEverything(const QString& reason);
     void advertiseRound(quint64 generation);
     int nextRssi(const SimAdvertising& advertising);
 
     Clock& m_clock;
     AdapterState m_adapterState = AdapterState::PoweredOn;
+    bool m_stackRunning = true;
+    bool m_adapterPresent = true;
     std::vector<std::unique_ptr<SimDevice>> m_devices;
     QRandomGenerator m_random{20261212};
     SimCentral* m_central = nullptr;

@@ -127,6 +127,7 @@ void BluezCentral::load()
                          return;
                      }
                      m_loaded = true;
+                     m_bluezPresent = true;
                      m_objects.reset(reply.value());
                      m_adapterPath.reset();
                      settleAdapter();
@@ -137,6 +138,7 @@ void BluezCentral::forgetBluez()
 {
     ++m_loadGeneration;
     m_loaded = true;
+    m_bluezPresent = false;
     // BlueZ sends no goodbyes when it stops: every link of ours ended with it.
     const QList<PeripheralId> linked = m_links.keys();
     for (const PeripheralId& peripheral : linked)
@@ -158,10 +160,21 @@ void BluezCentral::settleAdapter()
         m_scanRequested = false;
         m_discoveryHeld = false;
     }
-    if (now != m_reportedState) {
+    const BluetoothAvailability availableNow = availability();
+    if (now != m_reportedState || availableNow != m_reportedAvailability) {
         m_reportedState = now;
+        m_reportedAvailability = availableNow;
         report([](CentralDelegate& d) { d.centralStateChanged(); });
     }
+}
+
+BluetoothAvailability BluezCentral::availability() const
+{
+    if (!m_loaded)
+        return BluetoothAvailability::Checking;
+    if (!m_bluezPresent)
+        return BluetoothAvailability::StackMissing;
+    return availabilityFor(state());
 }
 
 AdapterState BluezCentral::state() const
@@ -183,8 +196,10 @@ QString BluezCentral::adapterAddress() const
 
 void BluezCentral::indexDevices()
 {
-    m_devicePaths.clear();
-    m_peripherals.clear();
+    // Devices of an adapter that went (or of a BlueZ that went) are no longer anyone's.
+    const QList<PeripheralId> known = m_devicePaths.keys();
+    for (const PeripheralId& peripheral : known)
+        forgetDevice(peripheral);
     if (!m_adapterPath)
         return;
     for (const QString& path : m_objects.below(*m_adapterPath, DEVICE_INTERFACE))
@@ -199,6 +214,17 @@ void BluezCentral::indexDevice(const QString& path)
     const PeripheralId peripheral = peripheralIdFor(adapterAddress(), address);
     m_devicePaths.insert(peripheral, path);
     m_peripherals.insert(path, peripheral);
+}
+
+void BluezCentral::forgetDevice(const PeripheralId& peripheral)
+{
+    const auto path = m_devicePaths.constFind(peripheral);
+    if (path == m_devicePaths.cend())
+        return;
+    finishLink(peripheral);
+    m_peripherals.remove(*path);
+    m_devicePaths.erase(path);
+    report([peripheral](CentralDelegate& d) { d.peripheralLost(peripheral); });
 }
 
 std::optional<PeripheralId> BluezCentral::peripheralAt(const QString& devicePath) const
@@ -233,13 +259,10 @@ void BluezCentral::onInterfacesRemoved(const QDBusMessage& message)
     if (!m_loaded)
         return;
     if (interfaces.contains(DEVICE_INTERFACE)) {
-        if (const std::optional<PeripheralId> peripheral = peripheralAt(path)) {
-            // A device BlueZ forgets (its temporary timeout, RemoveDevice, the adapter going)
-            // takes its link with it, whether or not Connected said so first.
-            finishLink(*peripheral);
-            m_devicePaths.remove(*peripheral);
-            m_peripherals.remove(path);
-        }
+        // A device BlueZ forgets (its temporary timeout, RemoveDevice, the adapter going)
+        // takes its link with it, whether or not Connected said so first.
+        if (const std::optional<PeripheralId> peripheral = peripheralAt(path))
+            forgetDevice(*peripheral);
     }
     m_objects.removeInterfaces(path, interfaces);
     if (interfaces.contains(ADAPTER_INTERFACE))

@@ -30,6 +30,7 @@ public:
 
     void setDelegate(CentralDelegate* delegate) override;
     AdapterState state() const override;
+    BluetoothAvailability availability() const override;
     void scanForPeripherals() override;
     void stopScan() override;
     bool isScanning() const override { return m_scanRequested; }
@@ -67,6 +68,8 @@ private:
     void settleAdapter();
     void indexDevices();
     void indexDevice(const QString& path);
+    // The delegate hears of every device the central stops knowing, whatever took it.
+    void forgetDevice(const PeripheralId& peripheral);
     std::optional<PeripheralId> peripheralAt(const QString& devicePath) const;
     QString adapterAddress() const;
 
@@ -97,7 +100,9 @@ private:
     bool m_loaded = false; // whether BlueZ's presence (and tree) is known yet
     quint64 m_loadGeneration = 0;
     std::optional<QString> m_adapterPath;
+    bool m_bluezPresent = false; // BlueZ answered on the bus the last time we looked
     std::optional<AdapterState> m_reportedState;
+    std::optional<BluetoothAvailability> m_reportedAvailability;
 
     bool m_scanRequested = false;
     bool m_discoveryHeld = false; // BlueZ granted our discovery session
