@@ -1,19 +1,36 @@
 #include "LinkStatus.h"
 
 #include "link/BluetoothManager.h"
+#include "link/Recognition.h"
+#include "link/LinkStatusText.h"
+#include "kit/PeerText.h"
 #include "kit/ZuveTheme.h"
 
 namespace zd {
 
-QString statusLabel(const BluetoothManager& bt)
+namespace {
+QString shownName(const QString& name)
+{
+    const QString oneLine = oneLinePeerText(name);
+    return oneLine.isEmpty() ? ZUVE_NAME_MARK : oneLine;
+}
+} // namespace
+
+StatusLabelParts statusLabelParts(const BluetoothManager& bt)
 {
     if (const auto name = bt.state().deviceName())
-        return *name;
+        return {shownName(*name), {}};
     if (bt.isRecentlyConnected() && bt.lastConnectedDevice()) {
         if (const auto age = bt.lastSeenText())
-            return bt.lastConnectedDevice()->name + QStringLiteral(" — idle ") + *age;
+            return {shownName(bt.lastConnectedDevice()->name), QStringLiteral(" — idle ") + *age};
     }
-    return QStringLiteral("No puck connected");
+    return {{}, QStringLiteral("No puck connected")};
+}
+
+QString statusLabel(const BluetoothManager& bt)
+{
+    const StatusLabelParts parts = statusLabelParts(bt);
+    return parts.name + parts.words;
 }
 
 bool statusEmphasis(const BluetoothManager& bt)
@@ -37,6 +54,14 @@ FooterDot footerDot(const LinkState& state)
     if (state.is(LinkState::Kind::Scanning))
         return {ZuveTheme::warnAmber(), true};
     return {ZuveTheme::textFaint(), false};
+}
+
+FooterSummary footerSummary(const BluetoothManager& bt)
+{
+    const LinkStatusText status = linkStatusText(bt);
+    if (status.isProblem)
+        return {status.text, ZuveTheme::warnAmber(), 12, true};
+    return {status.text, ZuveTheme::textDim(), 11, false};
 }
 
 } // namespace zd

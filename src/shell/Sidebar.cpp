@@ -124,7 +124,9 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
     column->addWidget(footer);
 
     connect(&m_shell, &ShellState::sectionChanged, this, &Sidebar::showSection);
-    connect(&m_bt, &BluetoothManager::stateChanged, this, &Sidebar::showLink);
+    for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::availabilityChanged,
+                         &BluetoothManager::linkProblemChanged})
+        connect(&m_bt, changed, this, &Sidebar::showLink);
     connect(&m_bt, &BluetoothManager::lastEventChanged, this, &Sidebar::showLastEvent);
     showLink();
     showLastEvent();
@@ -165,7 +167,8 @@ QWidget* Sidebar::makeFooter()
     m_event->setFont(monoFont(10));
     m_event->setColour(ZuveTheme::textFaint());
     column->addWidget(m_event);
-    m_eventButton = new RunLogButton(m_event);
+    m_eventButton = new RunLogButton(m_event, m_bt.clock());
+    column->addWidget(m_eventButton->notice());
     return footer;
 }
 
@@ -177,10 +180,13 @@ void Sidebar::showSection()
 
 void Sidebar::showLink()
 {
-    const FooterDot look = zd::footerDot(m_bt.state());
+    const FooterSummary summary = footerSummary(m_bt);
+    const FooterDot look = summary.isProblem ? FooterDot{summary.colour, false} : zd::footerDot(m_bt.state());
     m_dot->setColour(look.colour);
     m_dot->setPulses(look.pulses);
-    m_summary->setFullText(m_bt.state().summary());
+    m_summary->setFont(zuveBody(summary.textSize).font);
+    m_summary->setColour(summary.colour);
+    m_summary->setFullText(summary.text);
 }
 
 void Sidebar::showLastEvent()

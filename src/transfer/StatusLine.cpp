@@ -3,6 +3,7 @@
 #include "TransferDerived.h"
 
 #include "kit/ElidedLabel.h"
+#include "kit/PeerText.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
@@ -21,7 +22,8 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent)
     m_dot = new ZuveStatusDot(ZuveTheme::textFaint(), false, this);
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
     row->addSpacing(-ZuveStatusDot::GlowMargin);
-    m_summary = new QLabel(this);
+    // The summary may hold a puck's name: one line, shortened rather than widening the screen.
+    m_summary = new ElidedLabel(Qt::ElideRight, this);
     setStyledText(m_summary, {}, zuveBody(12), ZuveTheme::textPrimary());
     row->addWidget(m_summary);
     m_separator = new QLabel(this);
@@ -37,7 +39,8 @@ void StatusLine::setLook(const StatusLineLook& look)
 {
     m_dot->setColour(look.dotColour);
     m_dot->setPulses(look.pulses);
-    m_summary->setText(look.summary);
+    m_summary->setFullText(oneLinePeerText(look.summary));
+    setTextColour(m_summary, look.summaryColour);
     const bool hasEvent = !look.event.isEmpty();
     m_separator->setVisible(hasEvent);
     m_event->setVisible(hasEvent);

@@ -2,6 +2,9 @@
 
 #include "link/BluetoothManager.h"
 #include "link/GattIds.h"
+#include "link/Recognition.h"
+#include "kit/PeerText.h"
+#include "link/LinkStatusText.h"
 #include "kit/ZuveTheme.h"
 
 #include <algorithm>
@@ -54,13 +57,26 @@ QString hashingStatusText(const HashingFile& file)
     return QStringLiteral("Hashing… %1 %").arg(qint64(std::trunc(hashingProgress(file) * 100)));
 }
 
+namespace {
+const QString UploadTo = QStringLiteral("UPLOAD TO ");
+} // namespace
+
 QString uploadButtonLabel(bool isSending, const std::optional<QString>& selectedDeviceName)
 {
     if (isSending)
         return QStringLiteral("UPLOADING…");
-    if (selectedDeviceName)
-        return QStringLiteral("UPLOAD TO ") + selectedDeviceName->toUpper();
+    if (selectedDeviceName) {
+        const QString name = oneLinePeerText(selectedDeviceName->toUpper());
+        return UploadTo + (name.isEmpty() ? ZUVE_NAME_MARK.toUpper() : name);
+    }
     return QStringLiteral("UPLOAD");
+}
+
+QString fittedUploadLabel(const QString& label, const QFontMetricsF& metrics, qreal width)
+{
+    if (!label.startsWith(UploadTo))
+        return label;
+    return elidedPeerText(UploadTo, label.mid(UploadTo.size()), {}, metrics, width);
 }
 
 QString uploadButtonLabel(const BluetoothManager& bt)
@@ -99,9 +115,17 @@ QString puckDetailLine(const ZuveDevice& device)
     return QString::number(device.rssi) + QStringLiteral(" dBm  ·  ") + uuidText(device.id).left(8);
 }
 
+QString puckRowName(const ZuveDevice& device)
+{
+    const QString name = oneLinePeerText(device.name);
+    return name.isEmpty() ? ZUVE_NAME_MARK : name;
+}
+
 StatusLineLook statusLineLook(const BluetoothManager& bt)
 {
-    return {dotColor(bt), dotPulses(bt), bt.state().summary(), bt.lastEvent()};
+    const LinkStatusText status = linkStatusText(bt);
+    return {status.isProblem ? ZuveTheme::warnAmber() : dotColor(bt), dotPulses(bt), status.text, bt.lastEvent(),
+            status.isProblem ? ZuveTheme::warnAmber() : ZuveTheme::textPrimary()};
 }
 
 FooterLook footerLook(const BluetoothManager& bt)

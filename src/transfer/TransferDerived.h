@@ -3,6 +3,7 @@
 #include "link/LinkRecords.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QList>
 #include <QString>
 
@@ -27,10 +28,13 @@ QList<QueuedFile> pendingFiles(const QList<QueuedFile>& queue);
 bool canUpload(bool isSending, const QList<QueuedFile>& queue, bool filesHashing, bool hasSelection);
 bool canUpload(const BluetoothManager& bt);
 
-// "UPLOADING…" while sending; else "UPLOAD TO " and the selected puck's name in upper case when it
-// is listed; else "UPLOAD".
+// "UPLOADING…" while sending; else "UPLOAD TO " and the selected puck's name in upper case, on one
+// line, when it is listed; else "UPLOAD".
 QString uploadButtonLabel(bool isSending, const std::optional<QString>& selectedDeviceName);
 QString uploadButtonLabel(const BluetoothManager& bt);
+// The button's label as painted in `width` of `metrics`: "UPLOAD TO " stays whole and the puck's
+// name, isolated from it, gives way with "…". Other labels are ours and stay as they are.
+QString fittedUploadLabel(const QString& label, const QFontMetricsF& metrics, qreal width);
 
 // A file being hashed: its share hashed so far (0 for an empty file), and "Hashing… " with that
 // share as a whole percentage, cut and never rounded.
@@ -45,12 +49,14 @@ QString percentText(double overallProgress);
 QColor dotColor(const BluetoothManager& bt);
 bool dotPulses(const BluetoothManager& bt);
 
-// The status line: the dot's colour and pulse, the state's summary, the latest event.
+// The status line: the dot's colour and pulse, where the link stands (the state's summary, or
+// why Bluetooth cannot be used, or the failure of the last attempt), the latest event.
 struct StatusLineLook {
     QColor dotColour;
     bool pulses;
     QString summary;
     QString event; // empty: no event, and no separator before it
+    QColor summaryColour; // a problem reads as a warning, not as a footnote
 };
 StatusLineLook statusLineLook(const BluetoothManager& bt);
 
@@ -71,5 +77,8 @@ FooterLook footerLook(const BluetoothManager& bt);
 // signal strength and the start of its identifier.
 bool isLive(const LinkState& state, const ZuveDevice& device);
 QString puckDetailLine(const ZuveDevice& device);
+// The name a row shows and is read by: the peer's name on one line, or the mark every puck
+// advertises when its name is empty.
+QString puckRowName(const ZuveDevice& device);
 
 } // namespace zd

@@ -65,7 +65,8 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     for (auto changed : {&BluetoothManager::queueChanged, &BluetoothManager::hashingFilesChanged})
         connect(&bt, changed, m_drop, [this] { m_drop->setFiles(m_bt.queue(), m_bt.hashingFiles()); });
     const auto showStatus = [this] { m_status->setLook(statusLineLook(m_bt)); };
-    for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::isSendingChanged, &BluetoothManager::lastEventChanged})
+    for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::isSendingChanged, &BluetoothManager::lastEventChanged,
+                         &BluetoothManager::availabilityChanged, &BluetoothManager::linkProblemChanged})
         connect(&bt, changed, m_status, showStatus);
     const auto showFooter = [this] { m_footer->setLook(footerLook(m_bt)); };
     for (auto changed : {&BluetoothManager::devicesChanged, &BluetoothManager::selectedIDChanged, &BluetoothManager::queueChanged,

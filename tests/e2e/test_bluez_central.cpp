@@ -66,6 +66,7 @@ public:
         note(QStringLiteral("write ") + uuidText(characteristic.uuid) + (error ? QStringLiteral(" failed: ") + *error : QStringLiteral(" ok")));
     }
     void readyToSendWithoutResponse(const PeripheralId&) override { note(QStringLiteral("ready to send")); }
+    void peripheralLost(const PeripheralId& peripheral) override { note(QStringLiteral("lost ") + who(peripheral)); }
 
 private:
     void check()
@@ -406,6 +407,18 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(delegate.connectionEvents().size(), expected.size(), 10000);
         QCOMPARE(delegate.connectionEvents(), expected);
+        // Whatever takes the device away tells the link it is gone, after the link's own end.
+        const bool deviceGoes = then == Then::RemoveDevice || then == Then::UnplugAdapter || then == Then::StopBluez;
+        if (deviceGoes) {
+            QTRY_VERIFY_WITH_TIMEOUT(delegate.events.contains(QStringLiteral("lost 1")), 10000);
+            QVERIFY(delegate.events.indexOf(QStringLiteral("lost 1")) > delegate.events.indexOf(expected.last()));
+        } else {
+            QVERIFY(!delegate.events.contains(QStringLiteral("lost 1")));
+        }
+        if (then == Then::StopBluez)
+            QCOMPARE(central->availability(), BluetoothAvailability::StackMissing);
+        if (then == Then::UnplugAdapter)
+            QCOMPARE(central->availability(), BluetoothAvailability::NoAdapter);
     }
 };
 

@@ -29,6 +29,7 @@ public:
     void valueUpdated(const PeripheralId&, const GattCharacteristic&, const std::optional<QByteArray>&) override {}
     void writeCompleted(const PeripheralId&, const GattCharacteristic&, const std::optional<QString>&) override {}
     void readyToSendWithoutResponse(const PeripheralId&) override {}
+    void peripheralLost(const PeripheralId&) override {}
 };
 
 OrderedReports::Report numbered(int n)

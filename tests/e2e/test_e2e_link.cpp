@@ -432,6 +432,7 @@ private slots:
     {
         startLink(); // before anyone owns org.bluez
         QTRY_COMPARE_WITH_TIMEOUT(bt->state(), LinkState::bluetoothUnavailable(), PATIENCE);
+        QCOMPARE(bt->availability(), BluetoothAvailability::StackMissing);
         QVERIFY(startSim({QStringLiteral("--puck=-50:Zuve Puck")}));
         QVERIFY(waitForDevices(1));
         const PeripheralId puck = bt->devices().first().id;
@@ -446,11 +447,48 @@ private slots:
         QVERIFY(waitForDevices(1));
         QCOMPARE(bt->devices().first().id, puck);
 
+        QVERIFY(rig.plugAdapter(false));
+        QTRY_COMPARE_WITH_TIMEOUT(bt->availability(), BluetoothAvailability::NoAdapter, PATIENCE);
+        QVERIFY(bt->devices().isEmpty());
+        QVERIFY(rig.plugAdapter(true));
+        QVERIFY(waitForDevices(1));
+
         rig.stopSim();
         QTRY_COMPARE_WITH_TIMEOUT(bt->state(), LinkState::bluetoothUnavailable(), PATIENCE);
+        QCOMPARE(bt->availability(), BluetoothAvailability::StackMissing);
+        QVERIFY(bt->devices().isEmpty());
         bt->startScan();
         QVERIFY(waitForEvent(QStringLiteral("Bluetooth not powered on (state=2)")));
-        QCOMPARE(events.count(QLatin1String("Bluetooth powered on")), 2);
+        QCOMPARE(events.count(QLatin1String("Bluetooth powered on")), 3);
+    }
+
+    // BlueZ restarting mid-session, with a puck chosen and connected: the link lets go of it and
+    // of every listed puck, and picks up again on its own, with the same puck chosen.
+    void bluezRestartMidSession()
+    {
+        QVERIFY(startSim({QStringLiteral("--puck=-45:Zuve Puck Alpha"), QStringLiteral("--puck=-70:Zuve Puck Beta")}));
+        startLink();
+        QVERIFY(waitForDevices(2));
+        const auto beta = std::find_if(bt->devices().cbegin(), bt->devices().cend(),
+                                       [](const ZuveDevice& d) { return d.name == QLatin1String("Zuve Puck Beta"); });
+        QVERIFY(beta != bt->devices().cend());
+        const ZuveDevice chosen = *beta;
+        bt->select(chosen);
+        bt->connectSelected();
+        QTRY_VERIFY_WITH_TIMEOUT(bt->state().is(Kind::Connected), PATIENCE);
+
+        rig.stopSim();
+        QTRY_COMPARE_WITH_TIMEOUT(bt->state(), LinkState::bluetoothUnavailable(), PATIENCE);
+        QVERIFY(bt->devices().isEmpty());
+        QVERIFY(!bt->peripheral());
+
+        QVERIFY(startSim({QStringLiteral("--puck=-45:Zuve Puck Alpha"), QStringLiteral("--puck=-70:Zuve Puck Beta")}));
+        QTRY_COMPARE_WITH_TIMEOUT(bt->availability(), BluetoothAvailability::Ready, PATIENCE);
+        QVERIFY(waitForDevices(2));
+        QCOMPARE(bt->selectedDevice().value_or(ZuveDevice{}).id, chosen.id);
+        bt->connectSelected();
+        QTRY_VERIFY_WITH_TIMEOUT(bt->state().is(Kind::Connected), PATIENCE);
+        QCOMPARE(bt->state().deviceName(), std::optional<QString>(QStringLiteral("Zuve Puck Beta")));
     }
 };
 
