@@ -1,5 +1,7 @@
 #include "ClampedText.h"
 
+#include "PeerText.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -82,7 +84,9 @@ void ClampedText::setFullText(const QString& text)
     if (text == m_fullText && !text.isEmpty())
         return;
     m_fullText = text;
-    setAccessibleName(text);
+    // Whatever it holds, it is shown and read without control characters: a line break or a
+    // direction override from a peer cannot add lines or reorder the words around it.
+    setAccessibleName(oneLinePeerText(text));
     shorten();
     updateGeometry();
 }
@@ -97,8 +101,8 @@ void ClampedText::setColour(const QColor& colour)
 
 QString ClampedText::shortened(double width) const
 {
-    return m_mode == Qt::ElideLeft ? elideHead(m_fullText, font(), width, m_maxLines)
-                                   : elideTail(m_fullText, font(), width, m_maxLines);
+    const QString safe = oneLinePeerText(m_fullText);
+    return m_mode == Qt::ElideLeft ? elideHead(safe, font(), width, m_maxLines) : elideTail(safe, font(), width, m_maxLines);
 }
 
 int ClampedText::shownLines() const
@@ -120,7 +124,8 @@ QSize ClampedText::minimumSizeHint() const
 void ClampedText::shorten()
 {
     m_shown = shortened(width());
-    setToolTip(m_shown == m_fullText ? QString() : m_fullText);
+    const QString safe = oneLinePeerText(m_fullText);
+    setToolTip(m_shown == safe ? QString() : safe);
     const int lines = width() > 0 ? std::clamp(wrappedLineCount(m_shown, font(), width()), 1, m_maxLines) : 1;
     if (lines != m_lines) {
         m_lines = lines;

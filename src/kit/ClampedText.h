@@ -17,9 +17,10 @@ QString elideTail(const QString& text, const QFont& font, double width, int maxL
 
 // Plain text wrapped to the widget's width in at most `maxLines` lines, shortened with "…" at the
 // head or the tail (`mode`) when it needs more. A shortened text shows the whole of it as a
-// tooltip; the accessible name is always the whole text. It lays out and paints the lines itself,
-// so what it shows is exactly what elideHead / elideTail measured. It asks for the height of the
-// lines it needs at the width it is given.
+// tooltip; the accessible name is always the whole text. Control characters (line breaks, escapes,
+// direction overrides, which a peer's name may hold) are shown as visible marks, never obeyed. It
+// lays out and paints the lines itself, so what it shows is exactly what elideHead / elideTail
+// measured. It asks for the height of the lines it needs at the width it is given.
 class ClampedText : public QWidget {
     Q_OBJECT
 public:

@@ -20,12 +20,12 @@ public:
     void setLook(const StatusLineLook& look);
 
     ZuveStatusDot* dot() const { return m_dot; }
-    QLabel* summary() const { return m_summary; }
+    ElidedLabel* summary() const { return m_summary; }
     ElidedLabel* event() const { return m_event; }
 
 private:
     ZuveStatusDot* m_dot;
-    QLabel* m_summary;
+    ElidedLabel* m_summary;
     QLabel* m_separator;
     ElidedLabel* m_event;
 };
