@@ -27,15 +27,32 @@ struct WindowFixture : LinkFixture {
     {
         pearl = &world.addPuck(QStringLiteral("Zuve Puck Pearl"), -50);
         onyx = &world.addPuck(QStringLiteral("Zuve Puck Onyx"), -65);
+        open({1280, 800}, true);
+    }
+    // The window at `size` over pucks of these names and signals, in that order, instead of the
+    // two above; on the start-up screen unless `pastStartup`.
+    WindowFixture(const QList<std::pair<QString, int>>& pucks, QSize size, bool pastStartup = true)
+    {
+        for (const auto& [name, rssi] : pucks)
+            world.addPuck(name, rssi);
+        open(size, pastStartup);
+    }
+    void finishStartup()
+    {
+        window->shell().startupDone();
+        clock.advance(1.7);
+    }
+    void open(QSize size, bool pastStartup)
+    {
         start();
         clock.advance(1);
         frames = std::make_unique<zd::FrameClock>(clock);
         window = std::make_unique<zd::ContentView>(*bt, clock);
-        window->resize(1280, 800);
+        window->resize(size);
         window->show();
         QApplication::setActiveWindow(window.get());
-        window->shell().startupDone();
-        clock.advance(1.7);
+        if (pastStartup)
+            finishStartup();
     }
     ~WindowFixture()
     {
