@@ -1,5 +1,7 @@
 #include "RunLog.h"
 
+#include "PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
@@ -25,11 +27,11 @@ class RunLog::Writer : public QObject {
 public:
     Writer(RunLog& log) : m_log(log) {}
 
-    void open(const QString& folder, const QDateTime& startedAt)
+    void open(const QString& folder, const QString& ownFrom, const QDateTime& startedAt)
     {
         QDir dir(folder);
-        if (!dir.mkpath(QStringLiteral("."))) {
-            fail(QStringLiteral("cannot make the folder ") + folder);
+        if (!makePrivateFolder(folder, ownFrom)) {
+            fail(QStringLiteral("cannot make the folder ") + folder + QStringLiteral(" private to this user"));
             return;
         }
         // Two starts within one second get "_02", "_03", … after the time.
@@ -80,12 +82,17 @@ private:
     QFile m_file;
 };
 
-QString RunLog::defaultFolder()
+QString RunLog::stateFolder()
 {
     // A relative path is no XDG folder: XDG counts such a setting as unset.
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     const QString root = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
-    return root + QStringLiteral("/ZireDozever/logs");
+    return root + QStringLiteral("/ZireDozever");
+}
+
+QString RunLog::defaultFolder()
+{
+    return stateFolder() + QStringLiteral("/logs");
 }
 
 RunLog* RunLog::current()
@@ -98,8 +105,13 @@ RunLog::RunLog(QString folder, QDateTime startedAt, QObject* parent) : QObject(p
     m_thread.setObjectName(QStringLiteral("RunLog"));
     m_writer->moveToThread(&m_thread);
     m_thread.start(QThread::LowPriority);
+    // Inside the program's state folder, that folder is ours as well; anywhere else, only the
+    // logs folder is.
+    const QString state = QDir::cleanPath(stateFolder());
+    const QString ownFrom = QDir::cleanPath(folder).startsWith(state + QLatin1Char('/')) ? state : folder;
     QMetaObject::invokeMethod(
-        m_writer, [writer = m_writer, folder = std::move(folder), startedAt] { writer->open(folder, startedAt); },
+        m_writer,
+        [writer = m_writer, folder = std::move(folder), ownFrom, startedAt] { writer->open(folder, ownFrom, startedAt); },
         Qt::QueuedConnection);
     g_current = this;
 }

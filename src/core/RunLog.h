@@ -16,12 +16,17 @@ namespace zd {
 // of them kept. Every disk access happens on a thread of its own, so a slow or full disk never
 // holds up the window; lines are written in the order they were handed in, each as it comes.
 // A log that cannot be written is said once on standard error, and the program runs on without it.
+// The lines name the user's devices: the files (0600) and the folders (0700) are the user's alone,
+// and a folder of ours an earlier run left open to others is narrowed.
 class RunLog : public QObject {
     Q_OBJECT
 public:
     static constexpr int KEPT = 20;
 
-    // "$XDG_STATE_HOME/ZireDozever/logs", or "~/.local/state/ZireDozever/logs" without one.
+    // The program's own state: "$XDG_STATE_HOME/ZireDozever", or "~/.local/state/ZireDozever"
+    // without one. It and everything the program makes in it are the user's alone (0700).
+    static QString stateFolder();
+    // "logs" in the state folder.
     static QString defaultFolder();
     // The log of the run being made, if one was made: what the desktop opens to show it.
     static RunLog* current();

@@ -1,9 +1,13 @@
 #include "RunLogButton.h"
 
+#include "core/Clock.h"
 #include "core/RunLog.h"
+#include "core/ShownPath.h"
 #include "kit/ButtonKeys.h"
 #include "kit/ClampedText.h"
 #include "kit/FocusRing.h"
+#include "kit/TextStyles.h"
+#include "kit/ZuveTheme.h"
 
 #include <QDesktopServices>
 #include <QHelpEvent>
@@ -13,21 +17,57 @@
 
 namespace zd {
 
-RunLogButton::RunLogButton(ClampedText* text) : QAbstractButton(text->parentWidget()), m_text(text)
+QString runLogNotice(const std::optional<QString>& logPath, bool opened)
+{
+    if (opened)
+        return {};
+    if (!logPath)
+        return QStringLiteral("There is no log of this run to open");
+    return QStringLiteral("No program to open files — the log is at ") + homeShortened(*logPath);
+}
+
+RunLogButton::RunLogButton(ClampedText* text, Clock& clock)
+    : QAbstractButton(text->parentWidget()), m_text(text), m_clock(clock),
+      m_open([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     setAccessibleName(AccessibleName);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     text->installEventFilter(this);
     follow();
-    connect(this, &QAbstractButton::clicked, this, [] { openRunLog(); });
+    connect(this, &QAbstractButton::clicked, this, &RunLogButton::openRunLog);
+
+    // A path needs room: up to four lines, cut at the end, the whole of it in the tooltip and the
+    // accessible name.
+    m_notice = new ClampedText(4, Qt::ElideRight, text->parentWidget());
+    m_notice->setFont(zuveBody(11).font);
+    m_notice->setColour(ZuveTheme::warnAmber());
+    m_notice->hide();
 }
 
 bool RunLogButton::openRunLog()
 {
     const RunLog* log = RunLog::current();
     const std::optional<QString> path = log ? log->path() : std::nullopt;
-    return path && QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+    const bool opened = path && m_open(QUrl::fromLocalFile(*path));
+    say(runLogNotice(path, opened));
+    return opened;
+}
+
+void RunLogButton::say(const QString& notice)
+{
+    const int turn = ++m_noticeTurn;
+    m_notice->setFullText(notice);
+    m_notice->setVisible(!notice.isEmpty());
+    // Read where the focus is: a screen reader on the button hears the description change.
+    setAccessibleDescription(notice);
+    if (notice.isEmpty())
+        return;
+    // Only the latest notice goes; an earlier one's time ending does not cut a later one short.
+    m_clock.after(NoticeSeconds, this, [this, turn] {
+        if (turn == m_noticeTurn)
+            say({});
+    });
 }
 
 void RunLogButton::follow()

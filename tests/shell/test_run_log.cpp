@@ -1,18 +1,22 @@
 // The log of every run: the file receives exactly the link's standard output lines, is named by
-// the start, keeps the newest runs, lives in the XDG state folder, survives an unwritable folder,
-// and opens from the sidebar's latest event.
+// the start, keeps the newest runs, lives in the XDG state folder in folders only the user may
+// enter, survives an unwritable folder, and opens from the sidebar's latest event, which says so
+// when nothing on the desktop can open it.
 #include "LinkFixture.h"
 #include "Painted.h"
 #include "StdoutCapture.h"
 
 #include "core/RunLog.h"
+#include "core/ShownPath.h"
 #include "kit/ClampedText.h"
+#include "kit/ZuveTheme.h"
 #include "shell/ContentView.h"
 #include "shell/RunLogButton.h"
 #include "shell/ShellState.h"
 #include "shell/Sidebar.h"
 #include "shell/SidebarRow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace zd;
 
@@ -53,6 +59,63 @@ QStringList btLines(const QStringList& lines)
             picked << line;
     return picked;
 }
+
+// The permission bits of `path`, as the system keeps them: -1 when there is nothing there.
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// XDG_STATE_HOME set for as long as it lives, then put back.
+class StateHome {
+public:
+    explicit StateHome(const QString& path) : m_saved(qgetenv("XDG_STATE_HOME")), m_wasSet(qEnvironmentVariableIsSet("XDG_STATE_HOME"))
+    {
+        qputenv("XDG_STATE_HOME", path.toUtf8());
+    }
+    ~StateHome()
+    {
+        if (m_wasSet)
+            qputenv("XDG_STATE_HOME", m_saved);
+        else
+            qunsetenv("XDG_STATE_HOME");
+    }
+
+private:
+    QByteArray m_saved;
+    bool m_wasSet;
+};
+
+// The window over a simulated link, on the main layout, with the sidebar's latest event button.
+struct SidebarWindow {
+    LinkFixture link;
+    std::unique_ptr<ContentView> window;
+    Sidebar* sidebar = nullptr;
+
+    SidebarWindow()
+    {
+        link.start();
+        window = std::make_unique<ContentView>(*link.bt, link.clock);
+        window->show();
+        window->shell().startupDone();
+        link.clock.advance(2.0);
+        sidebar = window->findChild<Sidebar*>();
+    }
+    RunLogButton* button() const { return sidebar->eventButton(); }
+    ClampedText* notice() const { return sidebar->eventButton()->notice(); }
+    QString noticeReadOut() const
+    {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(notice());
+        return node ? node->text(QAccessible::Name) : QStringLiteral("(not in the accessibility tree)");
+    }
+    QString buttonDescription() const
+    {
+        return QAccessible::queryAccessibleInterface(button())->text(QAccessible::Description);
+    }
+};
 
 // Takes what the desktop would be asked to open.
 class OpenedUrls : public QObject {
@@ -183,6 +246,142 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(unwritable.size(), 1);
         QVERIFY(unwritable.first().first().toString().contains(QStringLiteral("state")));
+    }
+
+    void logFoldersAreTheUsersAlone_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("first run, no state folder yet") << "fresh";
+        QTest::newRow("an earlier run left them open to others") << "open";
+        QTest::newRow("a logs folder outside the state folder") << "elsewhere";
+    }
+
+    void logFoldersAreTheUsersAlone()
+    {
+        QFETCH(QString, situation);
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        QVERIFY(QFile::setPermissions(home, QFileDevice::Permissions(0x7755))); // 0755
+        QCOMPARE(modeOf(home), 0755);
+        const StateHome state(home + QStringLiteral("/.local/state"));
+        const QString program = home + QStringLiteral("/.local/state/ZireDozever");
+        QString folder = RunLog::defaultFolder();
+        QCOMPARE(folder, program + QStringLiteral("/logs"));
+        if (situation == u"open") {
+            QVERIFY(QDir().mkpath(folder));
+            for (const QString& path : {home + QStringLiteral("/.local"), home + QStringLiteral("/.local/state"), program, folder})
+                QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x7755)));
+            QCOMPARE(modeOf(program), 0755);
+        }
+        if (situation == u"elsewhere")
+            folder = home + QStringLiteral("/runs/logs");
+
+        {
+            RunLog log(folder, STARTED);
+            QVERIFY(waitUntilOpened(log));
+            QCOMPARE(modeOf(*log.path()), 0600);
+        }
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(home), 0755); // the user's home is not the program's to narrow
+        if (situation == u"fresh") {
+            // Made by the program, every folder on the way is made the user's alone.
+            QCOMPARE(modeOf(program), 0700);
+            QCOMPARE(modeOf(home + QStringLiteral("/.local/state")), 0700);
+            QCOMPARE(modeOf(home + QStringLiteral("/.local")), 0700);
+        } else if (situation == u"open") {
+            // The program's own folders are narrowed; the shared XDG folders above stay as they were.
+            QCOMPARE(modeOf(program), 0700);
+            QCOMPARE(modeOf(home + QStringLiteral("/.local/state")), 0755);
+            QCOMPARE(modeOf(home + QStringLiteral("/.local")), 0755);
+        } else {
+            QCOMPARE(modeOf(home + QStringLiteral("/runs")), 0700);
+            QCOMPARE(modeOf(program), -1); // nothing is made in the state folder for a log kept elsewhere
+        }
+    }
+
+    void noticeSaysWhyTheLogDidNotOpen_data()
+    {
+        QTest::addColumn<std::optional<QString>>("path");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("notice");
+        const QString home = QDir::homePath();
+        QTest::newRow("opened") << std::optional<QString>(home + "/.local/state/ZireDozever/logs/a.log") << true << QString();
+        QTest::newRow("nothing opens files, log at home")
+            << std::optional<QString>(home + "/.local/state/ZireDozever/logs/2026-12-01_09-00-00.log") << false
+            << "No program to open files — the log is at ~/.local/state/ZireDozever/logs/2026-12-01_09-00-00.log";
+        QTest::newRow("nothing opens files, log elsewhere")
+            << std::optional<QString>("/srv/state/ZireDozever/logs/2026-12-01_09-00-00.log") << false
+            << "No program to open files — the log is at /srv/state/ZireDozever/logs/2026-12-01_09-00-00.log";
+        QTest::newRow("no log") << std::optional<QString>() << false << "There is no log of this run to open";
+    }
+
+    void noticeSaysWhyTheLogDidNotOpen()
+    {
+        QFETCH(std::optional<QString>, path);
+        QFETCH(bool, opened);
+        QFETCH(QString, notice);
+        QCOMPARE(runLogNotice(path, opened), notice);
+    }
+
+    void latestEventSaysWhenNothingOpensTheLog()
+    {
+        QTemporaryDir dir;
+        SidebarWindow ui;
+        RunLogButton* button = ui.button();
+        QList<QUrl> asked;
+        bool opens = false;
+        button->setOpener([&](const QUrl& url) {
+            asked << url;
+            return opens;
+        });
+        QVERIFY(ui.notice()->isHidden());
+
+        // Before the run has a log there is nothing to open, and the window says so.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(asked.isEmpty());
+        QVERIFY(ui.notice()->isVisible());
+        QCOMPARE(ui.notice()->fullText(), QStringLiteral("There is no log of this run to open"));
+        ui.link.clock.advance(RunLogButton::NoticeSeconds);
+        QVERIFY(ui.notice()->isHidden());
+
+        RunLog log(dir.path(), STARTED);
+        QVERIFY(waitUntilOpened(log));
+        const QString expected = QStringLiteral("No program to open files — the log is at ") + homeShortened(*log.path());
+        // Pressed from the keyboard, as a click: the focus stays on the button.
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(*log.path())});
+        QVERIFY(button->hasFocus());
+        QVERIFY(ui.notice()->isVisible());
+        QCOMPARE(ui.notice()->fullText(), expected);
+        QCOMPARE(ui.noticeReadOut(), expected);
+        QCOMPARE(ui.buttonDescription(), expected);
+        // Under the event it is about, in the warning colour.
+        QApplication::processEvents();
+        QVERIFY(ui.notice()->geometry().top() >= ui.sidebar->eventLabel()->geometry().bottom());
+        QVERIFY(ui.notice()->shownLines() >= 2);
+        const QColor ink = painted::strongestInk(painted::pixelsOf(ui.notice()));
+        QVERIFY2(painted::close(ink, ZuveTheme::warnAmber(), 60), qPrintable(ink.name()));
+
+        // Pressed again before it goes: the first one's time ending does not take the second away.
+        ui.link.clock.advance(RunLogButton::NoticeSeconds - 1);
+        QVERIFY(ui.notice()->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ui.link.clock.advance(2);
+        QVERIFY(ui.notice()->isVisible());
+        ui.link.clock.advance(RunLogButton::NoticeSeconds);
+        QVERIFY(ui.notice()->isHidden());
+        QCOMPARE(ui.buttonDescription(), QString());
+
+        // Once something opens it, nothing more is said, and a notice still showing goes.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(ui.notice()->isVisible());
+        opens = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(asked.size(), 4);
+        QVERIFY(ui.notice()->isHidden());
+        QCOMPARE(ui.buttonDescription(), QString());
     }
 
     void sidebarsLatestEventOpensTheRunLog()
