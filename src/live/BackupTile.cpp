@@ -2,9 +2,10 @@
 
 #include "BackupButton.h"
 #include "LivePalette.h"
-#include "ShowInFolder.h"
 
+#include "core/Clock.h"
 #include "link/BackupChannel.h"
+#include "kit/ClampedText.h"
 #include "kit/CornerTicks.h"
 #include "kit/Icons.h"
 #include "kit/ProgressLine.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zd {
@@ -25,9 +27,18 @@ namespace {
 constexpr int ProgressWidth = 240;
 } // namespace
 
-BackupTile::BackupTile(BackupChannel& backup, QWidget* parent)
-    : QWidget(parent), m_backup(backup), m_openFolder(showInFolder)
+BackupTile::BackupTile(BackupChannel& backup, Clock& clock, QWidget* parent)
+    : QWidget(parent), m_backup(backup), m_clock(clock)
 {
+    m_openFolder = [this](const QUrl& file) {
+        showInFolder(
+            file,
+            [tile = QPointer<BackupTile>(this), file](bool shown) {
+                if (tile && !shown)
+                    tile->sayFolder(folderNotShownNotice(file, QStringLiteral("the backup")));
+            },
+            m_desktop);
+    };
     setAccessibleName(QStringLiteral("ENCRYPTED BACKUP"));
     setFixedHeight(Height);
     const QColor& green = LivePalette::OKGREEN();
@@ -65,11 +76,18 @@ BackupTile::BackupTile(BackupChannel& backup, QWidget* parent)
     m_check->setTextFormat(Qt::PlainText);
     m_check->setFont(systemFont(11));
     column->addWidget(m_check);
+    // One line, cut at the end; the whole of it in the tooltip and the accessible name.
+    m_notice = new ClampedText(1, Qt::ElideRight, this);
+    m_notice->setFont(systemFont(11));
+    m_notice->setColour(ZuveTheme::warnAmber());
+    m_notice->hide();
+    column->addWidget(m_notice);
     column->addStretch(1);
     row->addLayout(column, 1);
 
     m_show = new ZuveButton(QStringLiteral("Show in folder"), borderedButton(systemFont(12, QFont::Medium)), this);
     connect(m_show, &QAbstractButton::clicked, this, [this] {
+        sayFolder({});
         if (m_backup.lastBackupURL())
             m_openFolder(*m_backup.lastBackupURL());
     });
@@ -109,7 +127,25 @@ void BackupTile::refresh()
     setTextColour(m_check, damaged ? Zuve::danger() : withOpacity(LivePalette::OKGREEN(), 0.72));
     m_check->setVisible(m_backup.status() == u"done" && !checkLine.isEmpty());
     m_show->setVisible(m_look.showInFolder);
+    if (!m_look.showInFolder && m_notice->isVisibleTo(this))
+        sayFolder({});
     m_button->setLook(m_look.buttonText, m_look.buttonSymbol, m_connected, m_look.buttonEnabled);
+}
+
+void BackupTile::sayFolder(const QString& notice)
+{
+    const int turn = ++m_noticeTurn;
+    m_notice->setFullText(notice);
+    m_notice->setVisible(!notice.isEmpty());
+    // Read where the focus is: a screen reader on the button hears the description change.
+    m_show->setAccessibleDescription(notice);
+    if (notice.isEmpty())
+        return;
+    // Only the latest notice goes; an earlier one's time ending does not cut a later one short.
+    m_clock.after(NoticeSeconds, this, [this, turn] {
+        if (turn == m_noticeTurn)
+            sayFolder({});
+    });
 }
 
 void BackupTile::paintEvent(QPaintEvent* event)

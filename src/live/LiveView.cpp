@@ -70,7 +70,7 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
     actionTile(SIGNALS)->setText(QStringLiteral("3 NEW"), QStringLiteral("2 flagged for you · Decoder replied"));
     actionTile(APPROVALS)->setText(QStringLiteral("2 PENDING"), QStringLiteral("ship-gate review · your call"));
     m_news = new NewsTile(m_board);
-    m_backup = new BackupTile(bt.backup(), m_board);
+    m_backup = new BackupTile(bt.backup(), m_clock, m_board);
     board->layOut = [this](int width) {
         const DashboardLayout layout = dashboardLayout(width);
         m_mind->setHome(layout.mind);
