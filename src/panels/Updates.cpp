@@ -34,10 +34,30 @@ bool canInstall(const LinkState& state)
     return state.is(LinkState::Kind::Connected);
 }
 
-QString checkReport(const QDateTime& checkedAt)
+QString checkReport(const LinkState& state, const QDateTime& checkedAt)
 {
+    if (!state.is(LinkState::Kind::Connected))
+        return QStringLiteral("Not checked — no puck connected. Connect one and check again.");
     return QStringLiteral("Checked at %1. The patches listed are the newest known.")
         .arg(QLocale::c().toString(checkedAt.toLocalTime().time(), QStringLiteral("HH:mm")));
+}
+
+QString installHint(const LinkState& state)
+{
+    using Kind = LinkState::Kind;
+    switch (state.kind()) {
+    case Kind::Connected:
+        return {};
+    case Kind::Connecting:
+    case Kind::Discovering:
+        return QStringLiteral("Wait until the puck is connected to install updates");
+    case Kind::BluetoothOff:
+        return QStringLiteral("Turn Bluetooth on and connect a puck to install updates");
+    case Kind::BluetoothUnavailable:
+        return QStringLiteral("Bluetooth cannot be used here, so no puck can take updates");
+    default:
+        return QStringLiteral("Connect a puck to install updates");
+    }
 }
 
 QString releaseNotes(const Patch& patch)
@@ -66,7 +86,7 @@ QLabel* answerLabel(QWidget* parent)
 }
 } // namespace
 
-PatchRow::PatchRow(const Patch& patch, bool canInstall, QWidget* parent) : RowCard(0.04, 14, 14, parent)
+PatchRow::PatchRow(const Patch& patch, const LinkState& state, QWidget* parent) : RowCard(0.04, 14, 14, parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -111,12 +131,16 @@ PatchRow::PatchRow(const Patch& patch, bool canInstall, QWidget* parent) : RowCa
 
     connect(m_notes, &ZuveButton::clicked, this, [this] { m_notesText->setVisible(m_notesText->isHidden()); });
     connect(m_install, &ZuveButton::clicked, m_installText, &QLabel::show);
-    setCanInstall(canInstall);
+    followLink(state);
 }
 
-void PatchRow::setCanInstall(bool canInstall)
+void PatchRow::followLink(const LinkState& state)
 {
-    m_install->setEnabled(canInstall);
+    m_install->setEnabled(canInstall(state));
+    // A disabled control still shows its tooltip, and is still read out.
+    const QString hint = installHint(state);
+    m_install->setToolTip(hint);
+    m_install->setAccessibleDescription(hint);
 }
 
 UpdatesView::UpdatesView(BluetoothManager& bt, Clock& clock, QWidget* parent)
@@ -134,9 +158,8 @@ UpdatesView::UpdatesView(BluetoothManager& bt, Clock& clock, QWidget* parent)
     m_checkText = answerLabel(panel);
     setTextColour(m_checkText, ZuveTheme::textDim());
     list->addWidget(m_checkText);
-    const bool installable = canInstall(bt.state());
     for (const Patch& patch : m_patches) {
-        auto* row = new PatchRow(patch, installable, panel);
+        auto* row = new PatchRow(patch, bt.state(), panel);
         list->addWidget(row);
         m_rows.append(row);
     }
@@ -144,7 +167,7 @@ UpdatesView::UpdatesView(BluetoothManager& bt, Clock& clock, QWidget* parent)
     column()->addStretch(1);
 
     connect(m_check, &ZuveButton::clicked, this, [this] {
-        m_checkText->setText(checkReport(m_clock.now()));
+        m_checkText->setText(checkReport(m_bt.state(), m_clock.now()));
         m_checkText->show();
     });
     connect(&bt, &BluetoothManager::stateChanged, this, &UpdatesView::followLink);
@@ -152,9 +175,8 @@ UpdatesView::UpdatesView(BluetoothManager& bt, Clock& clock, QWidget* parent)
 
 void UpdatesView::followLink()
 {
-    const bool installable = canInstall(m_bt.state());
     for (PatchRow* row : m_rows)
-        row->setCanInstall(installable);
+        row->followLink(m_bt.state());
 }
 
 } // namespace zd

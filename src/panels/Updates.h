@@ -29,8 +29,12 @@ struct Patch {
 QList<Patch> knownPatches();
 // Installing is offered exactly while a puck is connected.
 bool canInstall(const LinkState& state);
-// What CHECK reports, at `checkedAt` (local time): when it looked, and that nothing newer is known.
-QString checkReport(const QDateTime& checkedAt);
+// What CHECK reports at `checkedAt` (local time). Connected: when it looked, and that nothing
+// newer is known. Otherwise there was no puck to ask, and it says it did not check.
+QString checkReport(const LinkState& state, const QDateTime& checkedAt);
+// Why an install button is disabled, for its tooltip and accessible description; empty while it
+// is enabled.
+QString installHint(const LinkState& state);
 // A patch's release notes, as RELEASE NOTES opens them under its row.
 QString releaseNotes(const Patch& patch);
 // What INSTALL VIA BLUETOOTH answers: the link has no way to send a patch.
@@ -41,9 +45,10 @@ QString installReport();
 class PatchRow : public RowCard {
     Q_OBJECT
 public:
-    PatchRow(const Patch& patch, bool canInstall, QWidget* parent = nullptr);
+    PatchRow(const Patch& patch, const LinkState& state, QWidget* parent = nullptr);
 
-    void setCanInstall(bool canInstall);
+    // Enables the install button exactly while `state` allows it, and says why not otherwise.
+    void followLink(const LinkState& state);
     ZuveButton* installButton() const { return m_install; }
     ZuveButton* notesButton() const { return m_notes; }
     QLabel* notesLabel() const { return m_notesText; }

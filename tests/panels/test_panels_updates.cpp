@@ -1,5 +1,6 @@
 // The Updates panel over a simulated puck: the install buttons follow the link through every state
-// it takes, and each button's answer is shown in the panel without anything reaching the puck.
+// it takes and say why they are disabled, CHECK says it could not check without a puck, and each
+// button's answer is shown in the panel without anything reaching the puck.
 #include "NamedControls.h"
 #include "LinkFixture.h"
 #include "StdoutCapture.h"
@@ -49,7 +50,12 @@ private slots:
     void installIsOfferedOnlyWhileConnected_data();
     void installIsOfferedOnlyWhileConnected();
     void installButtonsFollowEveryStateOfTheLink();
+    void checkReportFollowsTheLink_data();
+    void checkReportFollowsTheLink();
     void checkSaysWhenItLookedAndThatNothingNewerIsKnown();
+    void disabledInstallSaysWhy_data();
+    void disabledInstallSaysWhy();
+    void installButtonsSayWhyTheyAreDisabled();
     void releaseNotesOpenUnderTheirOwnPatch();
     void installSaysThereIsNoInstallerAndSendsNothing();
 };
@@ -123,22 +129,123 @@ void PanelsUpdatesTest::installButtonsFollowEveryStateOfTheLink()
         QCOMPARE(install->isEnabled(), panel.bt->state().is(Kind::Connected));
 }
 
+namespace {
+const QString NotChecked = QStringLiteral("Not checked — no puck connected. Connect one and check again.");
+
+} // namespace
+
+void PanelsUpdatesTest::checkReportFollowsTheLink_data()
+{
+    QTest::addColumn<LinkState>("state");
+    QTest::addColumn<QString>("report");
+    // Only a connected puck could have been asked: nothing else says it checked.
+    const ZuveDevice puck{QUuid::createUuid(), QStringLiteral("Zuve Puck Pearl"), -50};
+    QTest::newRow("idle") << LinkState::idle() << NotChecked;
+    QTest::newRow("scanning") << LinkState::scanning() << NotChecked;
+    QTest::newRow("selected") << LinkState::selected(puck) << NotChecked;
+    QTest::newRow("connecting") << LinkState::connecting(puck) << NotChecked;
+    QTest::newRow("discovering") << LinkState::discovering(puck) << NotChecked;
+    QTest::newRow("connected") << LinkState::connected(puck)
+                               << QStringLiteral("Checked at 14:05. The patches listed are the newest known.");
+    QTest::newRow("disconnecting") << LinkState::disconnecting() << NotChecked;
+    QTest::newRow("bluetooth off") << LinkState::bluetoothOff() << NotChecked;
+    QTest::newRow("bluetooth unavailable") << LinkState::bluetoothUnavailable() << NotChecked;
+}
+
+void PanelsUpdatesTest::checkReportFollowsTheLink()
+{
+    QFETCH(LinkState, state);
+    QFETCH(QString, report);
+    const QDateTime afternoon(QDate(2026, 3, 14), QTime(14, 5, 59));
+    QCOMPARE(checkReport(state, afternoon), report);
+}
+
 void PanelsUpdatesTest::checkSaysWhenItLookedAndThatNothingNewerIsKnown()
 {
-    const QDateTime afternoon(QDate(2026, 3, 14), QTime(14, 5, 59));
-    QCOMPARE(checkReport(afternoon), QStringLiteral("Checked at 14:05. The patches listed are the newest known."));
-
     Panel panel;
     QVERIFY(!panel.view->checkLabel()->isVisible());
+    // No puck connected: CHECK says it did not check, not a time it did.
+    QTest::keyClick(panel.button(QStringLiteral("CHECK")), Qt::Key_Space);
+    QVERIFY(panel.view->checkLabel()->isVisible());
+    QCOMPARE(panel.view->checkLabel()->text(), NotChecked);
+
+    panel.connectTo(*panel.pearl);
     panel.clock.advance(125);
     QTest::keyClick(panel.button(QStringLiteral("CHECK")), Qt::Key_Space);
     QVERIFY(panel.view->checkLabel()->isVisible());
-    QCOMPARE(panel.view->checkLabel()->text(), checkReport(panel.clock.now()));
+    QCOMPARE(panel.view->checkLabel()->text(), checkReport(panel.bt->state(), panel.clock.now()));
+    QVERIFY(panel.view->checkLabel()->text().startsWith(QStringLiteral("Checked at ")));
     // A later check says the later time.
     panel.clock.advance(3600);
     QTest::mouseClick(panel.button(QStringLiteral("CHECK")), Qt::LeftButton);
-    QCOMPARE(panel.view->checkLabel()->text(), checkReport(panel.clock.now()));
-    QVERIFY(panel.view->checkLabel()->text() != checkReport(panel.clock.now().addSecs(-3600)));
+    QCOMPARE(panel.view->checkLabel()->text(), checkReport(panel.bt->state(), panel.clock.now()));
+    QVERIFY(panel.view->checkLabel()->text() != checkReport(panel.bt->state(), panel.clock.now().addSecs(-3600)));
+
+    // The puck gone again, a check says so rather than repeating the last time.
+    panel.bt->disconnect();
+    QVERIFY(panel.advanceUntil([&] { return !panel.bt->state().is(Kind::Disconnecting); }));
+    QTest::mouseClick(panel.button(QStringLiteral("CHECK")), Qt::LeftButton);
+    QCOMPARE(panel.view->checkLabel()->text(), NotChecked);
+}
+
+void PanelsUpdatesTest::disabledInstallSaysWhy_data()
+{
+    QTest::addColumn<LinkState>("state");
+    QTest::addColumn<QString>("hint");
+    const ZuveDevice puck{QUuid::createUuid(), QStringLiteral("Zuve Puck Pearl"), -50};
+    const QString connectFirst = QStringLiteral("Connect a puck to install updates");
+    const QString wait = QStringLiteral("Wait until the puck is connected to install updates");
+    QTest::newRow("idle") << LinkState::idle() << connectFirst;
+    QTest::newRow("scanning") << LinkState::scanning() << connectFirst;
+    QTest::newRow("selected") << LinkState::selected(puck) << connectFirst;
+    QTest::newRow("connecting") << LinkState::connecting(puck) << wait;
+    QTest::newRow("discovering") << LinkState::discovering(puck) << wait;
+    QTest::newRow("connected") << LinkState::connected(puck) << QString();
+    QTest::newRow("disconnecting") << LinkState::disconnecting() << connectFirst;
+    QTest::newRow("bluetooth off") << LinkState::bluetoothOff()
+                                   << QStringLiteral("Turn Bluetooth on and connect a puck to install updates");
+    QTest::newRow("bluetooth unavailable")
+        << LinkState::bluetoothUnavailable() << QStringLiteral("Bluetooth cannot be used here, so no puck can take updates");
+}
+
+void PanelsUpdatesTest::disabledInstallSaysWhy()
+{
+    QFETCH(LinkState, state);
+    QFETCH(QString, hint);
+    QCOMPARE(installHint(state), hint);
+    // Exactly the disabled button has a reason.
+    QCOMPARE(installHint(state).isEmpty(), canInstall(state));
+}
+
+void PanelsUpdatesTest::installButtonsSayWhyTheyAreDisabled()
+{
+    Panel panel;
+    // What a screen reader and a hovering pointer are told about each install button.
+    const auto told = [&](const QString& patch) {
+        QAccessibleInterface* node = named::button(panel.view.get(), installName(patch));
+        if (!node)
+            return QStringLiteral("(no button %1)").arg(patch);
+        return node->text(QAccessible::Description) + QStringLiteral(" | ")
+            + named::widget<ZuveButton>(node)->toolTip();
+    };
+    const QString connectFirst = QStringLiteral("Connect a puck to install updates");
+    for (const QString& patch : PatchNames) {
+        QVERIFY(!panel.button(installName(patch))->isEnabled());
+        QCOMPARE(told(patch), connectFirst + QStringLiteral(" | ") + connectFirst);
+    }
+    panel.connectTo(*panel.pearl);
+    for (const QString& patch : PatchNames) {
+        QVERIFY(panel.button(installName(patch))->isEnabled());
+        QCOMPARE(told(patch), QStringLiteral(" | "));
+    }
+    panel.world.setAdapterState(AdapterState::PoweredOff);
+    panel.clock.advance(1);
+    const QString bluetoothOff = installHint(panel.bt->state());
+    QVERIFY(!bluetoothOff.isEmpty());
+    for (const QString& patch : PatchNames) {
+        QVERIFY(!panel.button(installName(patch))->isEnabled());
+        QCOMPARE(told(patch), bluetoothOff + QStringLiteral(" | ") + bluetoothOff);
+    }
 }
 
 void PanelsUpdatesTest::releaseNotesOpenUnderTheirOwnPatch()
