@@ -4,11 +4,14 @@
 #include "Sidebar.h"
 
 #include "live/WorldClocks.h"
+#include "voice/VoiceCaption.h"
 #include "voice/VoiceControls.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zd {
 
@@ -27,6 +30,8 @@ ControlRow::ControlRow(ShellState& shell, Clock& clock, QWidget* parent) : QWidg
                                clock, this);
     row->addWidget(m_clocks, 0, Qt::AlignVCenter);
     row->addStretch(1);
+    m_mic = new MicToggle(shell.voice(), this);
+    row->addWidget(m_mic, 0, Qt::AlignVCenter);
     m_pill = new ListeningPill(shell.voice(), this);
     row->addWidget(m_pill, 0, Qt::AlignVCenter);
     m_lock = makeLockButton([&shell] { shell.lockPressed(); }, this);
@@ -35,12 +40,30 @@ ControlRow::ControlRow(ShellState& shell, Clock& clock, QWidget* parent) : QWidg
     row->addWidget(m_sever, 0, Qt::AlignVCenter);
     column->addLayout(row);
     column->addStretch(1);
+    // Placed by hand under the controls: in the layout it would push the row or the clocks.
+    m_caption = new VoiceCaption(shell.voice(), clock, this);
+    m_status = new VoiceStatusLine(shell.voice(), *m_caption, this);
+    connect(m_status, &VoiceStatusLine::contentChanged, this, [this] {
+        placeStatusLine();
+        updateMask();
+    });
+}
+
+void ControlRow::placeStatusLine()
+{
+    // From the pill's leading edge to the sever button's trailing edge, just under them.
+    if (!m_status)
+        return;
+    const int left = m_pill->geometry().left();
+    const int right = m_sever->geometry().right();
+    m_status->setGeometry(left, m_pill->geometry().bottom() + 6, std::max(0, right - left + 1), m_status->height());
 }
 
 void ControlRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layout()->activate();
+    placeStatusLine();
     updateMask();
     if (controlsWidth() != m_controlsWidth) {
         m_controlsWidth = controlsWidth();
@@ -54,6 +77,7 @@ bool ControlRow::event(QEvent* event)
     // The pill is as wide as its label, which changes with the voice turn: the row has just been
     // laid out anew, and the mask and the room left to the header's chip follow it.
     if (event->type() == QEvent::LayoutRequest) {
+        placeStatusLine();
         updateMask();
         if (controlsWidth() != m_controlsWidth) {
             m_controlsWidth = controlsWidth();
@@ -72,8 +96,8 @@ int ControlRow::controlsWidth() const
 {
     // From the hints, so that it is known before the row is first laid out.
     const auto* row = static_cast<const QBoxLayout*>(layout()->itemAt(0)->layout());
-    return row->contentsMargins().right() + m_pill->sizeHint().width() + m_lock->sizeHint().width()
-           + m_sever->sizeHint().width() + 2 * row->spacing();
+    return row->contentsMargins().right() + m_mic->sizeHint().width() + m_pill->sizeHint().width()
+           + m_lock->sizeHint().width() + m_sever->sizeHint().width() + 3 * row->spacing();
 }
 
 void ControlRow::setClocksRoom(int width)
@@ -82,14 +106,19 @@ void ControlRow::setClocksRoom(int width)
         return;
     m_clocks->setMaximumWidth(width);
     layout()->activate();
+    placeStatusLine();
     updateMask();
 }
 
 void ControlRow::updateMask()
 {
     QRegion region;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        region += child->geometry().adjusted(-24, -24, 24, 24); // room for glows
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == m_status) // no glow, and nothing to draw while it is hidden
+            region += child->isVisibleTo(this) ? child->geometry() : QRect();
+        else
+            region += child->geometry().adjusted(-24, -24, 24, 24); // room for glows
+    }
     setMask(region);
 }
 

@@ -6,10 +6,14 @@ namespace zd {
 
 class Clock;
 class ShellState;
+class VoiceCaption;
+class VoiceStatusLine;
 class WorldClocks;
 
-// The row across the top of the window: the world clocks, then the listening pill and the lock
-// and sever buttons at the trailing end. Clicks outside its controls reach the screens below.
+// The row across the top of the window: the world clocks, then the microphone switch, the
+// listening pill and the lock and sever buttons at the trailing end, with a line under them for
+// what was heard or why there is no microphone. Clicks outside its controls reach the screens
+// below.
 class ControlRow : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +21,9 @@ public:
 
     WorldClocks* clocks() const { return m_clocks; }
     QWidget* pill() const { return m_pill; }
+    QWidget* micToggle() const { return m_mic; }
+    VoiceStatusLine* statusLine() const { return m_status; }
+    VoiceCaption* caption() const { return m_caption; }
     QWidget* lockButton() const { return m_lock; }
     QWidget* severButton() const { return m_sever; }
 
@@ -35,11 +42,15 @@ protected:
 
 private:
     void updateMask();
+    void placeStatusLine();
 
     int m_controlsWidth = 0;
 
     WorldClocks* m_clocks;
+    QWidget* m_mic;
     QWidget* m_pill;
+    VoiceCaption* m_caption = nullptr;
+    VoiceStatusLine* m_status = nullptr;
     QWidget* m_lock;
     QWidget* m_sever;
 };

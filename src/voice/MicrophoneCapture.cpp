@@ -39,8 +39,9 @@ public:
     bool open(const QAudioDevice& device, PcmSink sink)
     {
         m_sink = std::move(sink);
-        if (m_source)
+        if (m_source && device.id() == m_device)
             return true;
+        close();
         if (device.isNull())
             return false;
         QAudioFormat format = wantedFormat();
@@ -51,12 +52,28 @@ public:
         if (!stream || source->error() != QAudio::NoError)
             return false;
         m_format = source->format();
+        m_device = device.id();
         m_source = std::move(source);
         connect(stream, &QIODevice::readyRead, this, [this, stream] { read(stream); });
         return true;
     }
 
-    void close() { m_source.reset(); }
+    // Stopped and destroyed, not merely ignored: the sound server then lists no recording
+    // stream of ours and the desktop's microphone indicator goes out.
+    void close()
+    {
+        if (m_source)
+            m_source->stop();
+        m_source.reset();
+        m_device.clear();
+        m_pending.clear();
+    }
+
+    void forget()
+    {
+        close();
+        m_sink = nullptr;
+    }
 
 private:
     void read(QIODevice* stream)
@@ -75,6 +92,7 @@ private:
 
     PcmSink m_sink;
     std::unique_ptr<QAudioSource> m_source;
+    QByteArray m_device; // the id of the device m_source reads
     QAudioFormat m_format;
     QByteArray m_pending; // a partial frame left over from the last read
     std::vector<float> m_samples;
@@ -86,11 +104,13 @@ MicrophoneCapture::MicrophoneCapture() : m_reader(new Reader)
     m_reader->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
     m_thread.start();
+    // Qt reports a change of the default input as a change of the inputs.
+    connect(&m_devices, &QMediaDevices::audioInputsChanged, this, &AudioCapture::inputsChanged);
 }
 
 MicrophoneCapture::~MicrophoneCapture()
 {
-    QMetaObject::invokeMethod(m_reader, [reader = m_reader] { reader->close(); }, Qt::BlockingQueuedConnection);
+    stop();
     m_thread.quit();
     m_thread.wait();
 }
@@ -98,7 +118,7 @@ MicrophoneCapture::~MicrophoneCapture()
 bool MicrophoneCapture::start(PcmSink sink)
 {
     // The device list lives on the main thread; the source belongs to the reader's thread, and
-    // opening it there is a short round trip to the sound server, once per run.
+    // opening it there is a short round trip to the sound server.
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     bool opened = false;
     QMetaObject::invokeMethod(
@@ -106,6 +126,12 @@ bool MicrophoneCapture::start(PcmSink sink)
         [this, &opened, &device, sink = std::move(sink)]() mutable { opened = m_reader->open(device, std::move(sink)); },
         Qt::BlockingQueuedConnection);
     return opened;
+}
+
+void MicrophoneCapture::stop()
+{
+    // Blocking, so that once it returns no buffer is on its way to the sink.
+    QMetaObject::invokeMethod(m_reader, [reader = m_reader] { reader->forget(); }, Qt::BlockingQueuedConnection);
 }
 
 } // namespace zd

@@ -1,8 +1,11 @@
 #include "ReplyAudioFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -38,6 +41,24 @@ std::optional<QString> privateReplyAudioPath(const QString& runtimeDir, const QS
     if (!folder)
         return std::nullopt;
     return QDir(*folder).filePath(QStringLiteral("zuve_reply.mp3"));
+}
+
+bool writeReplyAudio(const QString& path, const QByteArray& data)
+{
+    const QString part = path + QStringLiteral(".part");
+    // A part left by a run that died keeps whatever mode it had: made anew, it takes ours.
+    QFile::remove(part);
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    const bool written = file.write(data) == data.size() && file.flush();
+    file.close();
+    // rename(2) replaces the previous answer in one step; QFile::rename refuses an existing name.
+    if (!written || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 std::optional<QString> replyAudioPath()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -14,5 +15,10 @@ std::optional<QString> privateReplyAudioPath(const QString& runtimeDir, const QS
 
 // The same, for this user's session.
 std::optional<QString> replyAudioPath();
+
+// Writes `data` as the reply file at `path`, readable and writable by its owner only (0600), made
+// so from its creation: no moment exists in which another user could open it. Written whole
+// under another name and renamed into place, so that the player never reads half an answer.
+bool writeReplyAudio(const QString& path, const QByteArray& data);
 
 } // namespace zd

@@ -6,13 +6,37 @@
 
 namespace zd {
 
-PillLook pillLook(bool listening, bool speaking, double level)
+PillLook pillLook(bool listening, bool speaking, double level, MicState mic)
 {
+    // An answer can play with no microphone at all: what is audible comes first.
     if (speaking)
-        return {Zuve::ember(), QStringLiteral("ZUVE SPEAKING"), 1.0};
+        return {Zuve::ember(), QStringLiteral("ZUVE SPEAKING"), 1.0, PillTexts::speakingLine};
+    if (mic == MicState::Missing)
+        return {Zuve::danger(), PillTexts::noMicrophone, 1.0, PillTexts::noMicrophoneLine};
+    if (mic == MicState::Off)
+        return {rgb(1, 1, 1, 0.5), PillTexts::micOff, 0.35, PillTexts::micOffLine};
     if (listening)
-        return {Zuve::ok(), QStringLiteral("LISTENING"), 0.45 + 0.55 * std::clamp(level, 0.0, 1.0)};
-    return {rgb(1, 1, 1, 0.5), QStringLiteral("IDLE"), 1.0};
+        return {Zuve::ok(), QStringLiteral("LISTENING"), 0.45 + 0.55 * std::clamp(level, 0.0, 1.0),
+                PillTexts::listeningLine};
+    return {rgb(1, 1, 1, 0.5), QStringLiteral("IDLE"), 1.0, PillTexts::idleLine};
+}
+
+StatusLineLook statusLineLook(MicState mic, VoiceCaption::Kind kind, const QString& words, double captionOpacity)
+{
+    if (mic == MicState::Missing)
+        return {PillTexts::noMicrophoneLine, withOpacity(Zuve::danger(), 0.9), 1.0};
+    const QString caption = captionText(kind, words);
+    if (caption.isEmpty() || captionOpacity <= 0)
+        return {};
+    const QColor colour = kind == VoiceCaption::Kind::Asked ? rgb(1, 1, 1, 0.85) : withOpacity(Zuve::ok(), 0.9);
+    return {caption, colour, std::clamp(captionOpacity, 0.0, 1.0)};
+}
+
+MicToggleLook micToggleLook(bool voiceOn)
+{
+    if (voiceOn)
+        return {QStringLiteral("mic"), Qt::white, QStringLiteral("Turn the microphone off")};
+    return {QStringLiteral("mic_off"), withOpacity(Zuve::danger(), 0.95), QStringLiteral("Turn the microphone on")};
 }
 
 GateContent gateContent(ZuvePermState state)

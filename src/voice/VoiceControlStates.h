@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoiceCaption.h"
 #include "VoiceManager.h"
 
 #include <QColor>
@@ -10,14 +11,44 @@ namespace zd {
 
 // What the voice controls show, derived from the voice manager's state; the widgets only paint it.
 
-// The listening pill: the turn's colour and label, and the dot's opacity, which follows the
-// microphone level while listening.
+// The listening pill: the turn's colour and label, the dot's opacity, which follows the
+// microphone level while listening, and a sentence saying the same for a screen reader (and,
+// when something is wrong, for the line under the pill).
 struct PillLook {
     QColor colour;
     QString label;
     double dotOpacity = 1;
+    QString description;
 };
-PillLook pillLook(bool listening, bool speaking, double level);
+PillLook pillLook(bool listening, bool speaking, double level, MicState mic = MicState::Ready);
+
+// The line under the controls: why the microphone is missing, or else the caption of what was
+// heard or asked, at the caption's strength. Empty text when there is nothing to say.
+struct StatusLineLook {
+    QString text;
+    QColor colour;
+    double opacity = 1;
+};
+StatusLineLook statusLineLook(MicState mic, VoiceCaption::Kind kind, const QString& words, double captionOpacity);
+
+// The microphone switch: its symbol (a Material Icons ligature), colour and what pressing it does.
+struct MicToggleLook {
+    QString ligature;
+    QColor colour;
+    QString toolTip;
+};
+MicToggleLook micToggleLook(bool voiceOn);
+
+namespace PillTexts {
+inline const QString noMicrophone = QStringLiteral("NO MICROPHONE");
+inline const QString micOff = QStringLiteral("MIC OFF");
+inline const QString noMicrophoneLine = QStringLiteral("No microphone — check the sound settings");
+inline const QString micOffLine = QStringLiteral("Microphone off — turn it on to talk to Zuve");
+inline const QString listeningLine = QStringLiteral("Listening — speak to Zuve");
+inline const QString speakingLine = QStringLiteral("Zuve is answering");
+inline const QString idleLine = QStringLiteral("Not listening");
+inline const QString micToggleName = QStringLiteral("Microphone");
+} // namespace PillTexts
 
 // The permission gate's explanation and the titles of its buttons, in order.
 struct GateContent {

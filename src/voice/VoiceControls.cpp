@@ -1,9 +1,14 @@
 #include "VoiceControls.h"
 
 #include "SoundSettings.h"
+#include "VoiceCaption.h"
 #include "VoiceControlStates.h"
 #include "VoiceManager.h"
 
+#include "kit/ButtonKeys.h"
+#include "kit/FocusRing.h"
+#include "kit/FrameClock.h"
+#include "kit/Icons.h"
 #include "kit/Material.h"
 #include "kit/Resources.h"
 #include "kit/Shadow.h"
@@ -162,6 +167,7 @@ ListeningPill::ListeningPill(VoiceManager& voice, QWidget* parent) : QWidget(par
     setFixedHeight(PillHeight);
     connect(&m_voice, &VoiceManager::listeningChanged, this, &ListeningPill::stateChanged);
     connect(&m_voice, &VoiceManager::speakingChanged, this, &ListeningPill::stateChanged);
+    connect(&m_voice, &VoiceManager::micStateChanged, this, &ListeningPill::stateChanged);
     // Only the dot follows the level: a small repaint, many times a second.
     connect(&m_voice, &VoiceManager::levelChanged, this, [this] {
         if (m_voice.listening() && !m_voice.speaking())
@@ -172,15 +178,17 @@ ListeningPill::ListeningPill(VoiceManager& voice, QWidget* parent) : QWidget(par
 
 void ListeningPill::stateChanged()
 {
-    const QString label = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level()).label;
-    setAccessibleName(label);
+    const PillLook look = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level(), m_voice.micState());
+    setAccessibleName(look.label);
+    setAccessibleDescription(look.description);
+    setToolTip(look.description);
     updateGeometry();
     update();
 }
 
 QSize ListeningPill::sizeHint() const
 {
-    const QString label = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level()).label;
+    const QString label = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level(), m_voice.micState()).label;
     const int text = QFontMetrics(pillFont()).horizontalAdvance(label);
     return {PillPadding + PillDot + PillSpacing + text + PillPadding, PillHeight};
 }
@@ -192,7 +200,7 @@ QRect ListeningPill::dotRect() const
 
 void ListeningPill::paintEvent(QPaintEvent*)
 {
-    const PillLook look = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level());
+    const PillLook look = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level(), m_voice.micState());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -215,6 +223,108 @@ void ListeningPill::paintEvent(QPaintEvent*)
     const QRect text(dotRect().right() + 1 + PillSpacing, 0, width() - dotRect().right() - PillSpacing - PillPadding,
                      height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, look.label);
+}
+
+MicToggle::MicToggle(VoiceManager& voice, QWidget* parent) : QAbstractButton(parent), m_voice(voice)
+{
+    setCheckable(true);
+    setAccessibleName(PillTexts::micToggleName);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(sizeHint());
+    // The voice manager decides; the button only shows what it decided.
+    connect(this, &QAbstractButton::clicked, this, [this] { m_voice.setVoiceOn(!m_voice.voiceOn()); });
+    connect(&m_voice, &VoiceManager::micStateChanged, this, &MicToggle::follow);
+    follow();
+}
+
+void MicToggle::follow()
+{
+    setChecked(m_voice.voiceOn());
+    const MicToggleLook look = micToggleLook(m_voice.voiceOn());
+    setToolTip(look.toolTip);
+    setAccessibleDescription(look.toolTip);
+    update();
+}
+
+void MicToggle::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressOnEnter(this, event))
+        QAbstractButton::keyPressEvent(event);
+}
+
+void MicToggle::paintEvent(QPaintEvent*)
+{
+    const MicToggleLook look = micToggleLook(m_voice.voiceOn());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ultraThinMaterial());
+    painter.drawEllipse(circle);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(withOpacity(look.colour, look.colour.alphaF() * 0.4), 1));
+    painter.drawEllipse(circle);
+    painter.setOpacity(isDown() ? 0.6 : 1.0);
+    painter.setFont(iconFont(18));
+    painter.setPen(look.colour);
+    painter.drawText(rect(), Qt::AlignCenter, look.ligature);
+    painter.setOpacity(1);
+    if (hasFocus())
+        paintFocusRing(painter, rect(), height() / 2.0);
+}
+
+VoiceStatusLine::VoiceStatusLine(VoiceManager& voice, VoiceCaption& caption, QWidget* parent)
+    : QWidget(parent), m_voice(voice), m_caption(caption)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = this->font();
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedHeight(QFontMetrics(font).height() + 4);
+    connect(&m_voice, &VoiceManager::micStateChanged, this, &VoiceStatusLine::follow);
+    connect(&m_caption, &VoiceCaption::changed, this, &VoiceStatusLine::follow);
+    follow();
+}
+
+QString VoiceStatusLine::text() const
+{
+    return statusLineLook(m_voice.micState(), m_caption.kind(), m_caption.words(), m_caption.opacity()).text;
+}
+
+QSize VoiceStatusLine::sizeHint() const
+{
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 2, height()};
+}
+
+void VoiceStatusLine::follow()
+{
+    const QString line = text();
+    const bool changed = line != accessibleName() || line.isEmpty() == isVisible();
+    setAccessibleName(line);
+    setVisible(!line.isEmpty());
+    // Only the fade changes from frame to frame; the rest of the time nothing needs repainting.
+    if (m_caption.fading() && m_voice.micState() != MicState::Missing)
+        FrameClock::current().attach(this, 30);
+    else
+        FrameClock::current().detach(this);
+    update();
+    if (changed)
+        emit contentChanged();
+}
+
+void VoiceStatusLine::paintEvent(QPaintEvent*)
+{
+    const StatusLineLook look =
+        statusLineLook(m_voice.micState(), m_caption.kind(), m_caption.words(), m_caption.opacity());
+    if (look.text.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setOpacity(look.opacity);
+    painter.setPen(look.colour);
+    // Plain text, one line: drawText never reads markup, and the caption has no line breaks.
+    const QString shown = QFontMetrics(font()).elidedText(look.text, Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 QWidget* makeLockButton(std::function<void()> action, QWidget* parent)

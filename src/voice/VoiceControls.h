@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +10,7 @@ class QLabel;
 
 namespace zd {
 
+class VoiceCaption;
 class VoiceManager;
 class ZuveButton;
 
@@ -36,7 +38,8 @@ private:
 };
 
 // The voice manager's turn at a glance: idle, listening (its dot flickering with the microphone
-// level) or speaking. Not interactive.
+// level), speaking, no microphone, or the microphone switched off. Not interactive; its accessible
+// name is its label and its description says the same in a sentence.
 class ListeningPill : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +56,51 @@ private:
     QRect dotRect() const;
 
     VoiceManager& m_voice;
+};
+
+// The user's microphone switch, a round button beside the pill: pressed, it turns the voice off
+// (the microphone is closed) or on again (the microphone is tried anew). Checked while on.
+class MicToggle : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit MicToggle(VoiceManager& voice, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void follow();
+
+    VoiceManager& m_voice;
+};
+
+// One line under the controls: why there is no microphone, or else what is being heard and the
+// question as sent, fading a few seconds after its last change. Plain text, shortened to fit.
+// Its accessible name is the whole line.
+class VoiceStatusLine : public QWidget {
+    Q_OBJECT
+public:
+    VoiceStatusLine(VoiceManager& voice, VoiceCaption& caption, QWidget* parent = nullptr);
+
+    // The line as shown now, before shortening.
+    QString text() const;
+    QSize sizeHint() const override;
+
+signals:
+    // The line appeared, changed or went: its owner may need to make room for it.
+    void contentChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    VoiceManager& m_voice;
+    VoiceCaption& m_caption;
 };
 
 QWidget* makeLockButton(std::function<void()> action, QWidget* parent = nullptr);

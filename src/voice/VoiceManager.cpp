@@ -3,8 +3,8 @@
 #include "core/Clock.h"
 #include "core/MainThread.h"
 #include "link/BluetoothManager.h"
+#include "voice/ReplyAudioFile.h"
 
-#include <QSaveFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -14,7 +14,8 @@
 namespace zd {
 
 // What the capture thread shares with the manager: the open turn's recognition task, if any. The
-// microphone runs all the time; between turns its buffers fall on the floor here.
+// microphone stays open between turns (only locking or the user's switch closes it); between
+// turns its buffers fall on the floor here.
 struct VoiceManager::Tap {
     std::mutex mutex;
     std::shared_ptr<RecognitionTask> task;
@@ -33,6 +34,8 @@ VoiceManager::VoiceManager(Clock& clock, VoicePlatform platform, QObject* parent
             if (!m_locked)
                 beginListen();
         });
+    if (m_platform.capture)
+        connect(m_platform.capture.get(), &AudioCapture::inputsChanged, this, &VoiceManager::inputsChanged);
 }
 
 VoiceManager::~VoiceManager()
@@ -67,7 +70,9 @@ void VoiceManager::requestPermissionsEarly()
             m_permGranted = true;
             setPermState(ZuvePermState::Granted);
             if (const std::optional<bool> greet = std::exchange(m_pendingGreet, std::nullopt)) {
-                startEngineOnce();
+                m_active = true;
+                if (m_voiceOn)
+                    openMicrophone();
                 greetOrListen(*greet);
             }
         } else {
@@ -149,7 +154,9 @@ void VoiceManager::activate(bool greet)
         return;
     }
     if (m_permGranted) {
-        startEngineOnce();
+        m_active = true;
+        if (m_voiceOn)
+            openMicrophone();
         greetOrListen(greet);
         return;
     }
@@ -161,7 +168,9 @@ void VoiceManager::activate(bool greet)
     ensurePermissions([this, greet](bool ok) {
         if (ok) {
             m_permGranted = true;
-            startEngineOnce();
+            m_active = true;
+            if (m_voiceOn)
+                openMicrophone();
             greetOrListen(greet);
         } else {
             m_permDenied = true;
@@ -181,15 +190,15 @@ void VoiceManager::greetOrListen(bool greet)
     }
 }
 
-void VoiceManager::startEngineOnce()
+bool VoiceManager::openMicrophone(bool again)
 {
-    if (m_engineStarted)
-        return;
+    if (m_micOpen && !again)
+        return true;
     // Runs on the capture thread for every buffer. Holds the manager only through the shared tap
     // and a guarded hand-over, so a buffer in flight never reaches a manager that is gone.
     std::weak_ptr<Tap> weakTap = m_tap;
     QPointer<VoiceManager> self(this);
-    const bool started = m_platform.capture->start([weakTap, self](std::span<const float> samples, int rate) {
+    const bool opened = m_platform.capture->start([weakTap, self](std::span<const float> samples, int rate) {
         const std::shared_ptr<Tap> tap = weakTap.lock();
         if (!tap)
             return;
@@ -210,17 +219,60 @@ void VoiceManager::startEngineOnce()
                 self->setLevel(level);
         });
     });
-    if (started)
-        m_engineStarted = true;
-    else
+    m_micOpen = opened;
+    setMicMissing(!opened);
+    if (!opened) {
+        endListen();
         setTranscript(VoiceTexts::microphoneUnavailable);
+    } else if (m_transcript == VoiceTexts::microphoneUnavailable) {
+        setTranscript(QString());
+    }
+    return opened;
+}
+
+void VoiceManager::closeMicrophone()
+{
+    endListen();
+    if (std::exchange(m_micOpen, false))
+        m_platform.capture->stop();
+}
+
+void VoiceManager::inputsChanged()
+{
+    if (m_locked || !m_voiceOn || !m_active)
+        return;
+    // Open or not, start again: a microphone that was missing may be here now, and an open one
+    // follows the system to its new default input.
+    if (openMicrophone(true))
+        beginListen();
+}
+
+void VoiceManager::setVoiceOn(bool on)
+{
+    if (on == m_voiceOn)
+        return;
+    m_voiceOn = on;
+    if (!on) {
+        closeMicrophone();
+        setMicMissing(false);
+    } else if (m_active && !m_locked && openMicrophone()) {
+        beginListen();
+    }
+    emit micStateChanged();
+}
+
+MicState VoiceManager::micState() const
+{
+    if (!m_voiceOn)
+        return MicState::Off;
+    return m_micMissing ? MicState::Missing : MicState::Ready;
 }
 
 // --- listening turns ---------------------------------------------------------------------------
 
 void VoiceManager::beginListen()
 {
-    if (m_locked || m_speaking || !m_engineStarted || m_listening)
+    if (m_locked || m_speaking || !m_micOpen || m_listening)
         return;
     SpeechRecognizer* recognizer = m_platform.recognizer.get();
     m_turnOnDevice = m_preferOnDevice && recognizer && recognizer->supportsOnDeviceRecognition();
@@ -245,6 +297,7 @@ void VoiceManager::handleResult(std::uint64_t turn, const RecognitionResult& res
         return;
     if (result.transcript) {
         setTranscript(*result.transcript);
+        emit heard(*result.transcript);
         armSilence();
     }
     if (result.error) {
@@ -306,6 +359,7 @@ void VoiceManager::converse(const QString& text)
         m_awaitingVoice = true;
         setReplyText(QString());
         bt->askZuve(text);
+        emit asked(text);
         m_clock.after(AnswerTimeout, this, [this] {
             if (!m_awaitingVoice || m_locked)
                 return;
@@ -325,6 +379,8 @@ void VoiceManager::converse(const QString& text)
 
 void VoiceManager::play(const QString& name, const QString& fallback)
 {
+    if (m_locked)
+        return;
     endListen();
     setSpeaking(true);
     const std::optional<QString> path = m_platform.soundPath ? m_platform.soundPath(name) : std::nullopt;
@@ -337,6 +393,8 @@ void VoiceManager::play(const QString& name, const QString& fallback)
 
 void VoiceManager::speakReply(const QString& text)
 {
+    if (m_locked)
+        return;
     endListen();
     setSpeaking(true);
     if (m_platform.synth)
@@ -345,22 +403,19 @@ void VoiceManager::speakReply(const QString& text)
 
 void VoiceManager::playVoiceData(const QByteArray& data)
 {
+    // A clip that arrives while locked answers a question asked before the lock: it is dropped,
+    // unwritten and unplayed, because the lock screen promises that nothing is heard.
+    if (m_locked)
+        return;
     m_awaitingVoice = false;
     endListen();
     setSpeaking(true);
     const std::optional<QString> path = m_platform.replyAudioPath ? m_platform.replyAudioPath() : std::nullopt;
-    bool playing = false;
-    if (path) {
-        // Written whole under another name and renamed into place: the player never reads half
-        // an answer.
-        QSaveFile file(*path);
-        playing = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-        playing = playing && m_platform.player && m_platform.player->play(*path);
-    }
+    const bool playing =
+        path && writeReplyAudio(*path, data) && m_platform.player && m_platform.player->play(*path);
     if (!playing) {
         setSpeaking(false);
-        if (!m_locked)
-            beginListen();
+        beginListen();
     }
 }
 
@@ -374,12 +429,6 @@ void VoiceManager::finishedSpeaking()
 void VoiceManager::lock()
 {
     setLocked(true);
-    endListen();
-    if (m_platform.player)
-        m_platform.player->stop();
-    if (m_platform.synth)
-        m_platform.synth->stop();
-    setSpeaking(false);
 }
 
 // --- published state ---------------------------------------------------------------------------
@@ -389,11 +438,27 @@ void VoiceManager::setLocked(bool locked)
     if (locked == m_locked)
         return;
     m_locked = locked;
+    if (locked) {
+        // The lock screen says the microphone and the speaker are off, so they are: the capture
+        // stream is closed, not just ignored, and whatever plays or speaks stops. The turn in
+        // flight is abandoned: its answer, clip or text, is dropped, now or whenever it comes.
+        closeMicrophone();
+        m_awaitingVoice = false;
+        if (m_platform.player)
+            m_platform.player->stop();
+        if (m_platform.synth)
+            m_platform.synth->stop();
+        setSpeaking(false);
+        setReplyText(QString());
+    }
     emit lockedChanged();
 }
 
 void VoiceManager::setReplyText(const QString& text)
 {
+    // A text answer that arrives while locked is dropped: it belongs to the abandoned turn.
+    if (m_locked && !text.isEmpty())
+        return;
     if (text == m_replyText)
         return;
     m_replyText = text;
@@ -431,6 +496,14 @@ void VoiceManager::setLevel(double level)
         return;
     m_level = level;
     emit levelChanged();
+}
+
+void VoiceManager::setMicMissing(bool missing)
+{
+    if (missing == m_micMissing)
+        return;
+    m_micMissing = missing;
+    emit micStateChanged();
 }
 
 void VoiceManager::setTranscript(const QString& text)

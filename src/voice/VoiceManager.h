@@ -20,6 +20,10 @@ class Clock;
 
 enum class ZuvePermState { Unknown, Requesting, Granted, Denied };
 
+// The microphone as the user sees it: open (or not needed yet), turned off by the user, or asked
+// for and not found (no sound server, no input device, or one that cannot be opened).
+enum class MicState { Ready, Off, Missing };
+
 // Texts the voice manager shows in its transcript, and the lines it falls back to speaking.
 namespace VoiceTexts {
 inline const QString greeting = QStringLiteral("I'm here, Zevu. Just talk to me, I'm listening.");
@@ -42,6 +46,8 @@ class VoiceManager : public QObject {
     Q_PROPERTY(double level READ level NOTIFY levelChanged)
     Q_PROPERTY(QString transcript READ transcript NOTIFY transcriptChanged)
     Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY replyTextChanged)
+    Q_PROPERTY(bool voiceOn READ voiceOn WRITE setVoiceOn NOTIFY micStateChanged)
+    Q_PROPERTY(zd::MicState micState READ micState NOTIFY micStateChanged)
 
 public:
     static constexpr double SilenceTimeout = 1.3;
@@ -57,6 +63,8 @@ public:
 
     ZuvePermState permState() const { return m_permState; }
     bool locked() const { return m_locked; }
+    // Locking closes the microphone and silences every answer; clearing it lets `activate` listen
+    // again.
     void setLocked(bool locked);
     bool listening() const { return m_listening; }
     bool speaking() const { return m_speaking; }
@@ -64,6 +72,14 @@ public:
     const QString& transcript() const { return m_transcript; }
     const QString& replyText() const { return m_replyText; }
     void setReplyText(const QString& text);
+
+    // The user's microphone switch. Off closes the microphone; on opens it again (trying anew if it
+    // was missing) and listens, once the voice has been activated.
+    bool voiceOn() const { return m_voiceOn; }
+    void setVoiceOn(bool on);
+    MicState micState() const;
+    // Whether the microphone stream is open now.
+    bool microphoneOpen() const { return m_micOpen; }
 
     void requestPermissionsEarly();
     void recheckPermissions();
@@ -89,13 +105,21 @@ signals:
     void levelChanged();
     void transcriptChanged();
     void replyTextChanged();
+    void micStateChanged();
+    // Each partial transcript of the open turn, as the recogniser hears it.
+    void heard(const QString& words);
+    // An utterance sent to the puck as its question.
+    void asked(const QString& question);
 
 private:
     struct Tap;
 
     void ensurePermissions(std::function<void(bool)> then);
     void afterMicrophone(bool granted, std::function<void(bool)> then);
-    void startEngineOnce();
+    // Opens the microphone unless it is open; `again` starts it even then, to follow the default.
+    bool openMicrophone(bool again = false);
+    void closeMicrophone();
+    void inputsChanged();
     void greetOrListen(bool greet);
     void beginListen();
     void endListen();
@@ -111,6 +135,7 @@ private:
     void setSpeaking(bool speaking);
     void setLevel(double level);
     void setTranscript(const QString& text);
+    void setMicMissing(bool missing);
 
     Clock& m_clock;
     VoicePlatform m_platform;
@@ -123,7 +148,10 @@ private:
     double m_level = 0;
     ZuvePermState m_permState = ZuvePermState::Unknown;
     bool m_preferOnDevice = true;
-    bool m_engineStarted = false;
+    bool m_micOpen = false;     // the capture stream is open
+    bool m_micMissing = false;  // the last try to open it failed
+    bool m_voiceOn = true;
+    bool m_active = false;      // activated: listening is wanted whenever nothing blocks it
     std::shared_ptr<RecognitionTask> m_task;
     bool m_turnOnDevice = false;
     std::uint64_t m_turn = 0;        // which listening turn is open; results of older ones are stale

@@ -32,12 +32,21 @@ public:
 // GUI thread.
 using PcmSink = std::function<void(std::span<const float> samples, int sampleRate)>;
 
-// The microphone. Started at most once per successful start; a later start replaces the sink.
-class AudioCapture {
+// The microphone: the system's default audio input.
+class AudioCapture : public QObject {
+    Q_OBJECT
 public:
-    virtual ~AudioCapture() = default;
-    // False when no input device can be opened.
+    using QObject::QObject;
+    // Opens the default input; false when none can be opened. While open, a later start replaces
+    // the sink and moves to the default input if the system has changed it since.
     virtual bool start(PcmSink sink) = 0;
+    // Closes the stream and releases the device, so that the system shows the microphone as
+    // unused; no buffer reaches the sink after it returns.
+    virtual void stop() = 0;
+signals:
+    // The system's audio inputs, or which of them is the default, changed: a start that failed
+    // may now succeed.
+    void inputsChanged();
 };
 
 // One listening turn's stream of audio into the recogniser.

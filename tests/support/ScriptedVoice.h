@@ -52,15 +52,30 @@ public:
 
 class Capture final : public AudioCapture {
 public:
-    bool opens = true;
+    bool opens = true;  // whether a start finds a microphone
     int starts = 0;
+    int stops = 0;
+    bool open = false;  // a stream is open now
     PcmSink sink;
 
     bool start(PcmSink s) override
     {
         ++starts;
-        sink = std::move(s);
+        open = opens;
+        sink = opens ? std::move(s) : nullptr;
         return opens;
+    }
+    void stop() override
+    {
+        ++stops;
+        open = false;
+        sink = nullptr;
+    }
+    // A microphone is plugged in or out, or the system's default input changes.
+    void changeInputs(bool available)
+    {
+        opens = available;
+        emit inputsChanged();
     }
     // Hands samples over as the microphone's thread would.
     void feed(std::span<const float> samples, int rate = 16000)

@@ -1,6 +1,6 @@
-// The permission gate, the listening pill and the lock and sever buttons, driven as a user (or a
-// screen reader) would: controls found by their accessible names, pressed with the keyboard, and
-// what they show read from the painted pixels.
+// The permission gate, the listening pill, the microphone switch, the line of what was heard and
+// the lock and sever buttons, driven as a user (or a screen reader) would: controls found by their
+// accessible names, pressed with the keyboard, and what they show read from the painted pixels.
 #include "Painted.h"
 #include "ScriptedVoice.h"
 
@@ -10,6 +10,7 @@
 #include "shell/ControlRow.h"
 #include "shell/ShellState.h"
 #include "kit/ZuveTheme.h"
+#include "voice/VoiceCaption.h"
 #include "voice/VoiceControlStates.h"
 #include "voice/VoiceControls.h"
 
@@ -95,6 +96,11 @@ private slots:
     void pillShowsTheTurn_data();
     void pillShowsTheTurn();
     void pillDotFollowsTheLevelWhileListening();
+    void statusLineSaysWhyThereIsNoMicrophone();
+    void captionShowsWhatIsHeardAndAskedThenFades_data();
+    void captionShowsWhatIsHeardAndAskedThenFades();
+    void longCaptionStaysOnOneShortenedLine();
+    void micToggleTurnsTheVoiceOffAndOnAgain();
     void lockAndSeverButtonsAreReachableAndPressable();
     void controlRowMakesRoomWhenThePillGrows();
 };
@@ -179,9 +185,12 @@ void VoiceControlsTest::pillShowsTheTurn_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("idle") << "idle" << "IDLE" << QColor(Qt::white);
-    QTest::newRow("listening") << "listening" << "LISTENING" << Zuve::ok();
-    QTest::newRow("playing an answer") << "speaking" << "ZUVE SPEAKING" << Zuve::ember();
+    QTest::addColumn<QString>("description");
+    QTest::newRow("idle") << "idle" << "IDLE" << QColor(Qt::white) << PillTexts::idleLine;
+    QTest::newRow("listening") << "listening" << "LISTENING" << Zuve::ok() << PillTexts::listeningLine;
+    QTest::newRow("playing an answer") << "speaking" << "ZUVE SPEAKING" << Zuve::ember() << PillTexts::speakingLine;
+    QTest::newRow("no microphone") << "nomic" << "NO MICROPHONE" << Zuve::danger() << PillTexts::noMicrophoneLine;
+    QTest::newRow("microphone switched off") << "off" << "MIC OFF" << QColor(Qt::white) << PillTexts::micOffLine;
 }
 
 void VoiceControlsTest::pillShowsTheTurn()
@@ -189,20 +198,25 @@ void VoiceControlsTest::pillShowsTheTurn()
     QFETCH(QString, state);
     QFETCH(QString, label);
     QFETCH(QColor, colour);
+    QFETCH(QString, description);
     VirtualClock clock;
     scripted::Platform platform;
     VoiceManager voice(clock, platform.make());
     voice.requestPermissionsEarly();
     ListeningPill pill(voice);
-    pill.resize(pill.sizeHint());
+    platform.capture->opens = state != u"nomic";
     if (state != u"idle")
         voice.activate(false);
+    if (state == u"off")
+        voice.setVoiceOn(false);
+    pill.resize(pill.sizeHint());
     QTemporaryDir replies;
     platform.replyFolder = replies.path();
     if (state == u"speaking")
         voice.playVoiceData(QByteArray("ID3"));
     QCOMPARE(pill.accessibleName(), label);
-    QCOMPARE(pillLook(voice.listening(), voice.speaking(), voice.level()).label, label);
+    QCOMPARE(pill.accessibleDescription(), description);
+    QCOMPARE(pillLook(voice.listening(), voice.speaking(), voice.level(), voice.micState()).label, label);
     QVERIFY(pill.sizeHint().width() >= QFontMetrics(pill.font()).horizontalAdvance(label));
     // The label's glyphs are painted in the state's colour.
     const QImage pixels = painted::pixelsOf(&pill);
@@ -210,7 +224,8 @@ void VoiceControlsTest::pillShowsTheTurn()
     const auto near = [](const QColor& a, const QColor& b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 90;
     };
-    QVERIFY2(near(ink, colour) || (state == u"idle" && ink.lightness() > 100 && ink.saturation() < 30),
+    const bool grey = state == u"idle" || state == u"off";
+    QVERIFY2(near(ink, colour) || (grey && ink.lightness() > 100 && ink.saturation() < 30),
              qPrintable(ink.name()));
 }
 
@@ -233,6 +248,153 @@ void VoiceControlsTest::pillDotFollowsTheLevelWhileListening()
     const int full = dotGreen();
     QVERIFY2(full > quiet + 60, qPrintable(QStringLiteral("%1 vs %2").arg(full).arg(quiet)));
     QVERIFY(std::abs(full - Zuve::ok().green()) < 25);
+}
+
+void VoiceControlsTest::statusLineSaysWhyThereIsNoMicrophone()
+{
+    VirtualClock clock;
+    scripted::Platform platform;
+    VoiceManager voice(clock, platform.make());
+    VoiceCaption caption(voice, clock);
+    VoiceStatusLine line(voice, caption);
+    line.resize(420, line.height());
+    voice.requestPermissionsEarly();
+    QCOMPARE(line.text(), QString());
+    platform.capture->opens = false;
+    voice.activate(false);
+    QCOMPARE(line.text(), PillTexts::noMicrophoneLine);
+    QCOMPARE(line.accessibleName(), PillTexts::noMicrophoneLine);
+    QVERIFY(!line.isHidden());
+    QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(&line)), Zuve::danger(), 90));
+    // It stays while the microphone is missing: no fade takes the reason away.
+    clock.advance(VoiceCaption::Hold + VoiceCaption::Fade + 1);
+    QCOMPARE(line.text(), PillTexts::noMicrophoneLine);
+    // Found when the system's inputs change: the line goes.
+    platform.capture->changeInputs(true);
+    QVERIFY(voice.listening());
+    QCOMPARE(line.text(), QString());
+    QVERIFY(line.isHidden());
+    QCOMPARE(painted::strongestInk(painted::pixelsOf(&line)), QColor(Qt::black));
+}
+
+void VoiceControlsTest::captionShowsWhatIsHeardAndAskedThenFades_data()
+{
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("shown");
+    // Without a puck the utterance is only acknowledged: the words heard stay the caption.
+    QTest::newRow("words heard, no puck to ask") << false << "“what time is it”";
+    QTest::newRow("the question as sent to the puck") << true << "Asked: “what time is it”";
+}
+
+void VoiceControlsTest::captionShowsWhatIsHeardAndAskedThenFades()
+{
+    QFETCH(bool, sent);
+    QFETCH(QString, shown);
+    LinkFixture link;
+    auto& device = link.world.addPuck(QStringLiteral("Pearl"), -50);
+    if (sent)
+        link.connectTo(device);
+    else
+        link.start();
+    scripted::GrantedVoice granted(link.clock);
+    VoiceManager& voice = granted.voice;
+    voice.bt = link.bt.get();
+    VoiceCaption caption(voice, link.clock);
+    VoiceStatusLine line(voice, caption);
+    line.resize(420, line.height());
+    voice.activate(false);
+    // How far the strongest ink stands from the black behind it.
+    const auto strength = [&] {
+        return painted::inkDistance(painted::strongestInk(painted::pixelsOf(&line)).rgba(), qRgb(0, 0, 0));
+    };
+    QCOMPARE(strength(), 0);
+
+    granted.platform.recognizer->partial(QStringLiteral("what time"));
+    QCOMPARE(line.text(), QStringLiteral("“what time”"));
+    granted.platform.recognizer->partial(QStringLiteral("what time is it"));
+    link.clock.advance(VoiceManager::SilenceTimeout);
+    QCOMPARE(granted.platform.player->played.size(), sent ? 0 : 1); // sent, or acknowledged
+    QCOMPARE(line.text(), shown);
+    QCOMPARE(line.accessibleName(), shown);
+    QVERIFY(!line.isHidden());
+    const int full = strength();
+    QVERIFY2(full > 150, qPrintable(QString::number(full)));
+
+    // The heard words last changed before the silence ran out; the question when it was sent.
+    const double age = sent ? 0 : VoiceManager::SilenceTimeout;
+    link.clock.advance(VoiceCaption::Hold - age - 0.05);
+    QCOMPARE(strength(), full);
+    link.clock.advance(0.05 + VoiceCaption::Fade / 2);
+    const int half = strength();
+    QVERIFY2(half < full - 30 && half > 10, qPrintable(QStringLiteral("%1 of %2").arg(half).arg(full)));
+    link.clock.advance(VoiceCaption::Fade / 2 + 0.01);
+    QCOMPARE(line.text(), QString());
+    QVERIFY(line.isHidden());
+    QCOMPARE(strength(), 0);
+}
+
+void VoiceControlsTest::longCaptionStaysOnOneShortenedLine()
+{
+    VirtualClock clock;
+    scripted::GrantedVoice granted(clock);
+    VoiceCaption caption(granted.voice, clock);
+    VoiceStatusLine line(granted.voice, caption);
+    line.resize(200, line.height());
+    granted.voice.activate(false);
+    granted.platform.recognizer->partial(
+        QStringLiteral("tell me\nabout <b>the</b> weather on the puck today and tomorrow and the day after"));
+    // One line, the markup as typed, the whole of it for a screen reader.
+    QVERIFY(!line.text().contains(u'\n'));
+    QVERIFY(line.text().contains(QStringLiteral("<b>the</b>")));
+    QCOMPARE(line.accessibleName(), line.text());
+    const QImage pixels = painted::pixelsOf(&line);
+    QCOMPARE(painted::inkBands(pixels), 1);
+    // Shortened to the width it has: the last column stays clear of the text.
+    int inkInLastColumns = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = pixels.width() - 3; x < pixels.width(); ++x)
+            inkInLastColumns += painted::inkDistance(pixels.pixel(x, y), pixels.pixel(0, 0)) > 60;
+    QCOMPARE(inkInLastColumns, 0);
+    // Locking clears it at once.
+    granted.voice.lock();
+    QCOMPARE(line.text(), QString());
+}
+
+void VoiceControlsTest::micToggleTurnsTheVoiceOffAndOnAgain()
+{
+    LinkFixture link;
+    link.start();
+    scripted::GrantedVoice granted(link.clock);
+    ShellState shell(*link.bt, granted.voice);
+    ControlRow row(shell, link.clock);
+    row.resize(1280, 80);
+    row.show();
+    QApplication::setActiveWindow(&row);
+    granted.platform.capture->opens = false; // no sound server yet
+    granted.voice.activate(false);
+    QCOMPARE(row.pill()->accessibleName(), PillTexts::noMicrophone);
+
+    QAbstractButton* mic = button(&row, PillTexts::micToggleName);
+    QVERIFY(mic);
+    QVERIFY(mic->isCheckable());
+    QVERIFY(mic->isChecked());
+    QVERIFY(mic->focusPolicy() & Qt::TabFocus);
+    QVERIFY(row.mask().contains(mic->geometry()));
+    press(mic);
+    QVERIFY(!mic->isChecked());
+    QVERIFY(!granted.platform.capture->open);
+    QCOMPARE(row.pill()->accessibleName(), PillTexts::micOff);
+    // The symbol, inside the focus ring.
+    const QImage symbol = painted::pixelsOf(mic);
+    QVERIFY(painted::close(painted::strongestInk(symbol, QRect(12, 12, 16, 16)), Zuve::danger(), 90));
+
+    // The sound server has come up meanwhile: turning the voice on again tries the microphone anew.
+    granted.platform.capture->opens = true;
+    QTest::keyClick(mic, Qt::Key_Return);
+    QVERIFY(mic->isChecked());
+    QVERIFY(granted.platform.capture->open);
+    QVERIFY(granted.voice.listening());
+    QCOMPARE(row.pill()->accessibleName(), QStringLiteral("LISTENING"));
 }
 
 void VoiceControlsTest::lockAndSeverButtonsAreReachableAndPressable()
@@ -276,6 +438,8 @@ void VoiceControlsTest::controlRowMakesRoomWhenThePillGrows()
 
     granted.voice.playVoiceData(QByteArray("ID3")); // "ZUVE SPEAKING"
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(row.controlsWidth(), 16 + row.micToggle()->width() + row.pill()->width() + row.lockButton()->width()
+                                      + row.severButton()->width() + 3 * 10);
     QCOMPARE(row.pill()->width(), row.pill()->sizeHint().width());
     QVERIFY(row.pill()->width() > idleWidth);
     QCOMPARE(refit.size(), 1);

@@ -1,7 +1,8 @@
 // A conversation end to end: the window's state routes the link's replies to the voice manager,
 // an utterance reaches a simulated puck as its question, and the puck's answer comes back as text
 // (spoken when the answer time runs out) or as its spoken MP3 clip (played at once, then listening
-// resumes). The microphone, recogniser, player and speech engine are scripted; the link is real.
+// resumes); the lock closes the microphone, stops the answer playing and drops the one that comes
+// while locked. The microphone, recogniser, player and speech engine are scripted; the link is real.
 #include "LinkFixture.h"
 #include "ScriptedVoice.h"
 
@@ -18,6 +19,7 @@ class VoiceEndToEndTest : public QObject {
 private slots:
     void conversationWithTheSimulatedPuck_data();
     void conversationWithTheSimulatedPuck();
+    void lockKeepsItsPromiseThroughTheShell();
 };
 
 void VoiceEndToEndTest::conversationWithTheSimulatedPuck_data()
@@ -70,6 +72,53 @@ void VoiceEndToEndTest::conversationWithTheSimulatedPuck()
     QCOMPARE(platform.synth->said, QStringList{voice.replyText()});
     platform.synth->finish();
     QVERIFY(voice.listening());
+}
+
+void VoiceEndToEndTest::lockKeepsItsPromiseThroughTheShell()
+{
+    LinkFixture link;
+    auto& device = link.world.addPuck(QStringLiteral("Pearl"), -50);
+    sim::SimPuck& puck = link.world.puck(device.id);
+    puck.replyAudio = sim::SimPuck::sampleReplyClip();
+    QTemporaryDir replies;
+    scripted::Platform platform;
+    platform.replyFolder = replies.path();
+    VoiceManager voice(link.clock, platform.make());
+    link.connectTo(device);
+    ShellState shell(*link.bt, voice);
+    shell.firstDisplay();
+    shell.startupDone();
+    QVERIFY(platform.capture->open);
+
+    // An answer is playing when the user locks: it stops, and the microphone is closed.
+    platform.recognizer->partial(QStringLiteral("first question"));
+    link.clock.advance(VoiceManager::SilenceTimeout + 3.0);
+    QCOMPARE(platform.player->played.size(), 1);
+    QVERIFY(platform.player->playing);
+    shell.lockPressed();
+    QVERIFY(!platform.player->playing);
+    QVERIFY(!platform.capture->open);
+    QCOMPARE(platform.capture->stops, 1);
+    shell.unlocked();
+    QVERIFY(platform.capture->open);
+    QCOMPARE(platform.capture->starts, 2);
+    QVERIFY(voice.listening());
+
+    // Locked while the next answer is on its way: when it comes, it is not played.
+    puck.replyDelay = 5.0;
+    platform.recognizer->partial(QStringLiteral("second question"));
+    link.clock.advance(VoiceManager::SilenceTimeout);
+    shell.lockPressed();
+    link.clock.advance(8.0);
+    QCOMPARE(puck.questions().size(), 2);
+    QCOMPARE(platform.player->played.size(), 1);
+    QVERIFY(!platform.capture->open);
+    shell.unlocked();
+    QVERIFY(platform.capture->open);
+    QVERIFY(voice.listening());
+    link.clock.advance(VoiceManager::AnswerTimeout);
+    QCOMPARE(platform.player->played.size(), 1);
+    QVERIFY(platform.synth->said.isEmpty());
 }
 
 QTEST_MAIN(VoiceEndToEndTest)

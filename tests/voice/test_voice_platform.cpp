@@ -20,6 +20,10 @@
 #include <cmath>
 #include <numbers>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace zd;
 
 Q_DECLARE_METATYPE(std::optional<zd::SettingsCommand>)
@@ -54,6 +58,8 @@ private slots:
     void replyAudioStaysInAPrivateFolder_data();
     void replyAudioStaysInAPrivateFolder();
     void replyFolderOfSomebodyElseIsNotUsed();
+    void replyAudioIsWrittenForItsOwnerOnly_data();
+    void replyAudioIsWrittenForItsOwnerOnly();
     void soundSettingsOfTheInstalledDesktop_data();
     void soundSettingsOfTheInstalledDesktop();
     void speechRateOnQtsScale();
@@ -87,6 +93,56 @@ void VoicePlatformTest::resamplingIsTheSameWhateverTheBlocks()
     for (size_t i = 1; i < whole.size(); ++i)
         crossings += (whole[i - 1] < 0) != (whole[i] < 0);
     QVERIFY2(std::abs(crossings - 440) <= 2, qPrintable(QString::number(crossings)));
+}
+
+void VoicePlatformTest::replyAudioIsWrittenForItsOwnerOnly_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<QString>("before"); // what lies in the folder already
+    QTest::newRow("first reply") << 022 << "";
+    QTest::newRow("over an older reply readable by all") << 022 << "reply";
+    QTest::newRow("over a part left by a crash") << 022 << "part";
+    QTest::newRow("a umask that lets everybody write") << 0 << "";
+}
+
+void VoicePlatformTest::replyAudioIsWrittenForItsOwnerOnly()
+{
+    QFETCH(int, umask);
+    QFETCH(QString, before);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("zuve_reply.mp3"));
+    const auto readableByAll = [](const QString& file) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    };
+    if (before == u"reply")
+        readableByAll(path);
+    if (before == u"part")
+        readableByAll(path + QStringLiteral(".part"));
+    // A mode set after the file is made shows as a change of its attributes; made with its mode,
+    // it has none.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_ATTRIB) >= 0);
+    const mode_t previous = ::umask(mode_t(umask));
+    const bool written = writeReplyAudio(path, QByteArray("ID3 the answer"));
+    ::umask(previous);
+    char events[4096];
+    const ssize_t changed = ::read(watch, events, sizeof events);
+    ::close(watch);
+    QVERIFY(written);
+    QCOMPARE(changed, ssize_t(-1));
+
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+    QFile reply(path);
+    QVERIFY(reply.open(QIODevice::ReadOnly));
+    QCOMPARE(reply.readAll(), QByteArray("ID3 the answer"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("zuve_reply.mp3")});
 }
 
 void VoicePlatformTest::replyAudioStaysInAPrivateFolder_data()

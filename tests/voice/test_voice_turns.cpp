@@ -1,11 +1,15 @@
 // The voice manager's turns on the virtual clock with a scripted platform: the permission flow,
 // activation, the silence timer, sending an utterance and handling its answer, acknowledgements,
-// the fallback speech, locking, the recogniser's one retry and the level meter.
+// the fallback speech, locking, the microphone missing, switched off and tried again, the
+// recogniser's one retry and the level meter.
 #include "LinkFixture.h"
 #include "ScriptedVoice.h"
 
 #include "voice/VoiceManager.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +20,7 @@ using Status = AuthStatus;
 
 Q_DECLARE_METATYPE(zd::AuthStatus)
 Q_DECLARE_METATYPE(zd::ZuvePermState)
+Q_DECLARE_METATYPE(zd::MicState)
 
 namespace {
 
@@ -81,6 +86,15 @@ private slots:
     void recheckFollowsTheSettings_data();
     void recheckFollowsTheSettings();
     void failedMicrophoneShowsUnavailableUntilALaterStart();
+    void missingMicrophoneIsTriedAgain_data();
+    void missingMicrophoneIsTriedAgain();
+    void inputChangesWhileTheMicrophoneCannotBeWantedOpenNothing_data();
+    void inputChangesWhileTheMicrophoneCannotBeWantedOpenNothing();
+    void switchingTheVoiceOffClosesTheMicrophone();
+    void lockClosesTheMicrophoneAndUnlockReopensIt_data();
+    void lockClosesTheMicrophoneAndUnlockReopensIt();
+    void lockStopsWhatIsPlaying_data();
+    void lockStopsWhatIsPlaying();
     void silenceEndsTheUtteranceAfterTheLastPartial_data();
     void silenceEndsTheUtteranceAfterTheLastPartial();
     void blankTranscriptStartsANewTurnSilently();
@@ -89,7 +103,9 @@ private slots:
     void answerWithinTheTimeout_data();
     void answerWithinTheTimeout();
     void lockDuringAnAnswerSilencesItForGood();
-    void replyAudioWhileLockedStillPlays();
+    void answerArrivingWhileLockedIsDropped_data();
+    void answerArrivingWhileLockedIsDropped();
+    void eachReplyReplacesTheLastOne();
     void replyAudioThatCannotBeWrittenGoesBackToListening();
     void onDeviceFailureRetriesOnceWithoutIt_data();
     void onDeviceFailureRetriesOnceWithoutIt();
@@ -284,11 +300,168 @@ void VoiceTurnsTest::failedMicrophoneShowsUnavailableUntilALaterStart()
     QCOMPARE(v.platform.capture->starts, 2);
     QVERIFY(v->listening());
     QCOMPARE(v->transcript(), QString());
-    // Once running, the microphone is not opened again.
-    v->lock();
-    v->setLocked(false);
+    // Once running, activating again does not open it again.
     v->activate(false);
     QCOMPARE(v.platform.capture->starts, 2);
+}
+
+void VoiceTurnsTest::missingMicrophoneIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the user turns the voice off and on") << "switch";
+    QTest::newRow("the system's default input changes") << "inputs";
+}
+
+void VoiceTurnsTest::missingMicrophoneIsTriedAgain()
+{
+    QFETCH(QString, how);
+    Voice v;
+    auto& capture = *v.platform.capture;
+    capture.opens = false;
+    QSignalSpy changes(v.voice.get(), &VoiceManager::micStateChanged);
+    v->requestPermissionsEarly();
+    v->activate(false);
+    QCOMPARE(v->micState(), MicState::Missing);
+    QVERIFY(!v->listening());
+    QCOMPARE(changes.size(), 1);
+    // Still nothing there: tried, and still missing.
+    if (how == u"inputs")
+        capture.changeInputs(false);
+    else {
+        v->setVoiceOn(false);
+        QCOMPARE(v->micState(), MicState::Off);
+        v->setVoiceOn(true);
+    }
+    QCOMPARE(capture.starts, 2);
+    QCOMPARE(v->micState(), MicState::Missing);
+    QVERIFY(!v->listening());
+
+    // A microphone is plugged in.
+    if (how == u"inputs")
+        capture.changeInputs(true);
+    else {
+        capture.opens = true;
+        v->setVoiceOn(false);
+        v->setVoiceOn(true);
+    }
+    QCOMPARE(capture.starts, 3);
+    QVERIFY(capture.open);
+    QCOMPARE(v->micState(), MicState::Ready);
+    QVERIFY(v->listening());
+    QCOMPARE(v->transcript(), QString());
+    v.recognizer().partial(QStringLiteral("hello"));
+    QCOMPARE(v->transcript(), QStringLiteral("hello"));
+
+    // Unplugged again: the system's new default cannot be opened, and the pill says so.
+    capture.changeInputs(false);
+    QCOMPARE(v->micState(), MicState::Missing);
+    QVERIFY(!v->listening());
+}
+
+void VoiceTurnsTest::inputChangesWhileTheMicrophoneCannotBeWantedOpenNothing_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("before activation") << "inactive";
+    QTest::newRow("locked") << "locked";
+    QTest::newRow("voice switched off") << "off";
+}
+
+void VoiceTurnsTest::inputChangesWhileTheMicrophoneCannotBeWantedOpenNothing()
+{
+    QFETCH(QString, state);
+    Voice v;
+    auto& capture = *v.platform.capture;
+    capture.opens = false;
+    v->requestPermissionsEarly();
+    if (state != u"inactive")
+        v->activate(false);
+    if (state == u"locked")
+        v->lock();
+    if (state == u"off")
+        v->setVoiceOn(false);
+    const int starts = capture.starts;
+    capture.changeInputs(true);
+    QCOMPARE(capture.starts, starts);
+    QVERIFY(!capture.open);
+    QVERIFY(!v->listening());
+}
+
+void VoiceTurnsTest::switchingTheVoiceOffClosesTheMicrophone()
+{
+    Voice v;
+    auto& capture = *v.platform.capture;
+    v.listen();
+    v.recognizer().partial(QStringLiteral("half a sent"));
+    v->setVoiceOn(false);
+    QVERIFY(!capture.open);
+    QCOMPARE(capture.stops, 1);
+    QVERIFY(!v->listening());
+    QCOMPARE(v->micState(), MicState::Off);
+    // The half-heard utterance is not sent when its silence would have run out.
+    v.link.clock.advance(VoiceManager::SilenceTimeout * 2);
+    QVERIFY(v.platform.player->played.isEmpty());
+    // Activating (after the start-up, or an unlock) leaves it off.
+    v->activate(false);
+    QVERIFY(!capture.open);
+    QVERIFY(!v->listening());
+    v->setVoiceOn(true);
+    QVERIFY(capture.open);
+    QVERIFY(v->listening());
+    QCOMPARE(v->micState(), MicState::Ready);
+}
+
+void VoiceTurnsTest::lockClosesTheMicrophoneAndUnlockReopensIt_data()
+{
+    QTest::addColumn<bool>("voiceOn");
+    QTest::newRow("voice on") << true;
+    QTest::newRow("voice switched off") << false;
+}
+
+void VoiceTurnsTest::lockClosesTheMicrophoneAndUnlockReopensIt()
+{
+    QFETCH(bool, voiceOn);
+    Voice v;
+    auto& capture = *v.platform.capture;
+    v.listen();
+    v->setVoiceOn(voiceOn);
+    v->lock();
+    QVERIFY(!capture.open);
+    QCOMPARE(capture.stops, 1);
+    QVERIFY(!v->listening());
+    QCOMPARE(v->level(), 0.0);
+    // The shell unlocks as the lock screen's button asks.
+    v->setLocked(false);
+    v->activate(false);
+    QCOMPARE(capture.open, voiceOn);
+    QCOMPARE(v->listening(), voiceOn);
+    QCOMPARE(capture.starts, voiceOn ? 2 : 1);
+}
+
+void VoiceTurnsTest::lockStopsWhatIsPlaying_data()
+{
+    QTest::addColumn<bool>("clip");
+    QTest::newRow("a reply clip") << true;
+    QTest::newRow("a spoken text answer") << false;
+}
+
+void VoiceTurnsTest::lockStopsWhatIsPlaying()
+{
+    QFETCH(bool, clip);
+    Voice v;
+    v.listen();
+    if (clip)
+        v->playVoiceData(QByteArray("ID3 an answer"));
+    else
+        v->speakReply(QStringLiteral("Here is the answer."));
+    QVERIFY(clip ? v.platform.player->playing : v.platform.synth->speaking);
+    v->lock();
+    QVERIFY(!v.platform.player->playing);
+    QVERIFY(!v.platform.synth->speaking);
+    QVERIFY(!v->speaking());
+    // Nothing starts speaking while locked either.
+    v->speakReply(QStringLiteral("late"));
+    QCOMPARE(v.platform.synth->said.size(), clip ? 0 : 1);
+    QVERIFY(!v.platform.synth->speaking);
 }
 
 void VoiceTurnsTest::silenceEndsTheUtteranceAfterTheLastPartial_data()
@@ -443,8 +616,9 @@ void VoiceTurnsTest::lockDuringAnAnswerSilencesItForGood()
     QCOMPARE(v.platform.player->stops, 1);
     QCOMPARE(v.platform.synth->stops, 1);
     v.link.clock.advance(VoiceManager::AnswerTimeout + 1);
-    // The reply is kept but, locked, never spoken, and nothing listens.
-    QVERIFY(!v->replyText().isEmpty());
+    // The reply came while locked: dropped, never spoken, and nothing listens.
+    QVERIFY(!puck.questions().isEmpty());
+    QVERIFY(v->replyText().isEmpty());
     QVERIFY(v.platform.synth->said.isEmpty());
     QVERIFY(!v->listening());
     v->activate(false);
@@ -455,21 +629,55 @@ void VoiceTurnsTest::lockDuringAnAnswerSilencesItForGood()
     QVERIFY(v.platform.synth->said.isEmpty());
 }
 
-void VoiceTurnsTest::replyAudioWhileLockedStillPlays()
+void VoiceTurnsTest::answerArrivingWhileLockedIsDropped_data()
+{
+    QTest::addColumn<bool>("clip");
+    QTest::newRow("reply clip") << true;
+    QTest::newRow("reply text") << false;
+}
+
+void VoiceTurnsTest::answerArrivingWhileLockedIsDropped()
+{
+    QFETCH(bool, clip);
+    Voice v;
+    sim::SimPuck& puck = v.connectPuck();
+    puck.replyDelay = 5.0;
+    if (clip)
+        puck.replyAudio = QByteArray("ID3 late answer");
+    v.listen();
+    v.utter(QStringLiteral("what's on today"));
+    QVERIFY(v->speaking());
+    v->lock();
+    v.link.clock.advance(6.0); // the answer arrives
+    QCOMPARE(puck.questions(), QStringList{QStringLiteral("what's on today")});
+    QVERIFY(v.platform.player->played.isEmpty());
+    QVERIFY(!QFile::exists(v.replies.filePath(QStringLiteral("zuve_reply.mp3"))));
+    QVERIFY(v->replyText().isEmpty());
+    QVERIFY(!v->speaking());
+    // Unlocked before the answer time runs out: the old answer is not spoken then either.
+    v->setLocked(false);
+    v->activate(false);
+    QVERIFY(v->listening());
+    v.link.clock.advance(VoiceManager::AnswerTimeout);
+    QVERIFY(v.platform.synth->said.isEmpty());
+    QVERIFY(v.platform.player->played.isEmpty());
+    QVERIFY(v->listening());
+}
+
+void VoiceTurnsTest::eachReplyReplacesTheLastOne()
 {
     Voice v;
     v.listen();
-    v->lock();
-    v->playVoiceData(QByteArray("ID3 late answer"));
-    QCOMPARE(v.platform.player->playedBytes, QList<QByteArray>{QByteArray("ID3 late answer")});
-    QVERIFY(v->speaking());
+    v->playVoiceData(QByteArray("ID3 first"));
     v.platform.player->finish();
-    QVERIFY(!v->speaking());
-    QVERIFY(!v->listening());
-    // Each reply replaces the last one in the private folder.
     v->playVoiceData(QByteArray("ID3 second"));
+    QCOMPARE(v.platform.player->played.size(), 2);
     QCOMPARE(v.platform.player->played.at(0), v.platform.player->played.at(1));
     QCOMPARE(v.platform.player->playedBytes.at(1), QByteArray("ID3 second"));
+    // Only the reply itself is left in the private folder, readable by its owner alone.
+    QCOMPARE(QDir(v.replies.path()).entryList(QDir::Files), QStringList{QStringLiteral("zuve_reply.mp3")});
+    QCOMPARE(QFileInfo(v.platform.player->played.at(1)).permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 void VoiceTurnsTest::replyAudioThatCannotBeWrittenGoesBackToListening()

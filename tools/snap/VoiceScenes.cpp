@@ -2,6 +2,8 @@
 
 #include "SnapSession.h"
 
+#include "shell/ControlRow.h"
+#include "shell/ShellState.h"
 #include "voice/VoiceControls.h"
 #include "voice/VoiceManager.h"
 
@@ -30,11 +32,13 @@ public:
 class SceneCapture final : public AudioCapture {
 public:
     PcmSink sink;
+    bool opens = true;
     bool start(PcmSink s) override
     {
         sink = std::move(s);
-        return true;
+        return opens;
     }
+    void stop() override { sink = nullptr; }
 };
 
 class SceneTask final : public RecognitionTask {
@@ -44,9 +48,12 @@ class SceneTask final : public RecognitionTask {
 };
 
 class SceneRecognizer final : public SpeechRecognizer {
+public:
+    RecognitionHandler handler; // the open turn's
     bool supportsOnDeviceRecognition() const override { return true; }
-    std::shared_ptr<RecognitionTask> startTask(bool, RecognitionHandler) override
+    std::shared_ptr<RecognitionTask> startTask(bool, RecognitionHandler h) override
     {
+        handler = std::move(h);
         return std::make_shared<SceneTask>();
     }
 };
@@ -59,6 +66,7 @@ class ScenePlayer final : public AudioPlayer {
 struct SceneVoice {
     SceneAuthority* authority;
     SceneCapture* capture;
+    SceneRecognizer* recognizer;
     std::unique_ptr<VoiceManager> voice;
     QTemporaryDir replies;
 
@@ -67,7 +75,7 @@ struct SceneVoice {
         VoicePlatform platform;
         platform.authority = std::unique_ptr<SceneAuthority>(authority = new SceneAuthority(status));
         platform.capture = std::unique_ptr<SceneCapture>(capture = new SceneCapture);
-        platform.recognizer = std::make_unique<SceneRecognizer>();
+        platform.recognizer = std::unique_ptr<SceneRecognizer>(recognizer = new SceneRecognizer);
         platform.player = std::make_unique<ScenePlayer>();
         platform.replyAudioPath = [this] { return std::optional(replies.filePath(QStringLiteral("zuve_reply.mp3"))); };
         voice = std::make_unique<VoiceManager>(clock, std::move(platform));
@@ -128,8 +136,49 @@ QImage gate(SnapSession& session, const QString& scene)
 
 } // namespace
 
+// The window's top row at the scene's width, over the dark background: the microphone missing
+// ("voice-row-nomic"), the words being heard ("voice-row-heard"), a long question as sent to a
+// connected puck ("voice-row-asked"), or the microphone switched off ("voice-row-off").
+QImage row(SnapSession& session, const QString& scene)
+{
+    SceneVoice v(session.clock, AuthStatus::Authorized);
+    if (scene == u"voice-row-asked") {
+        session.settle(1.0);
+        session.bt().select(session.bt().devices().first());
+        session.bt().connectSelected();
+        session.settle(1.0);
+        v.voice->bt = &session.bt();
+    }
+    ShellState shell(session.bt(), *v.voice);
+    v.capture->opens = scene != u"voice-row-nomic";
+    v.voice->requestPermissionsEarly();
+    v.voice->activate(false);
+    QWidget canvas;
+    canvas.setStyleSheet(QStringLiteral("background: #0b0d12;"));
+    canvas.setAttribute(Qt::WA_StyledBackground);
+    canvas.resize(session.size());
+    ControlRow controls(shell, session.clock, &canvas);
+    controls.setGeometry(canvas.rect());
+    canvas.show();
+    session.settle(0.1);
+    if (scene == u"voice-row-heard") {
+        v.recognizer->handler({QStringLiteral("what's the weather like on the"), std::nullopt});
+    } else if (scene == u"voice-row-asked") {
+        v.recognizer->handler({QStringLiteral("remind me what the puck measured in the greenhouse this morning "
+                                              "and whether the humidity alarm went off while I was away"),
+                               std::nullopt});
+        session.settle(VoiceManager::SilenceTimeout + 0.1);
+    } else if (scene == u"voice-row-off") {
+        v.voice->setVoiceOn(false);
+    }
+    session.settle(0.5);
+    return canvas.grab().toImage();
+}
+
 std::optional<QImage> voiceScene(const QString& scene, SnapSession& session)
 {
+    if (scene.startsWith(u"voice-row-"))
+        return row(session, scene);
     if (scene == u"voice-pills")
         return pills(session);
     if (scene.startsWith(u"gate-"))
