@@ -118,30 +118,55 @@ QRectF centreStageBounds(QSizeF size, reveal::Phase phase)
     }
 }
 
-void drawScanning(QPainter& painter, QSizeF size, double t)
+namespace {
+constexpr double SearchSymbol = 20;
+constexpr double SearchGap = 12;
+constexpr double ContinueGap = 22;
+
+double searchTop(QSizeF size)
 {
-    constexpr double Spinner = 20;
+    return stackTop(reveal::centreOf(size), SearchSymbol + SearchGap + lineHeight(startupFont(11, 3)));
+}
+} // namespace
+
+void drawSearch(QPainter& painter, QSizeF size, double t, const reveal::SearchWords& words)
+{
+    if (words.caption.isEmpty())
+        return;
     const QFont& caption = startupFont(11, 3);
     const QPointF c = reveal::centreOf(size);
-    const double top = stackTop(c, Spinner + 12 + lineHeight(caption));
+    const double top = searchTop(size);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // The platform's spinner: an arc that turns once a second.
-    const QRectF ring(c.x() - Spinner / 2 + 1, top + 1, Spinner - 2, Spinner - 2);
-    painter.setPen(QPen(withOpacity(reveal::CR_AMBER(), 0.25), 2));
-    painter.drawEllipse(ring);
-    painter.setPen(QPen(reveal::CR_AMBER(), 2, Qt::SolidLine, Qt::RoundCap));
-    const double turn = std::fmod(t, 1.0) * 360;
-    painter.drawArc(ring, int((90 - turn) * 16), int(-100 * 16));
-    drawCentredLine(painter, c.x(), top + Spinner + 12, QStringLiteral("SCANNING FOR PUCKS…"), caption,
-                withOpacity(reveal::CR_AMBER(), 0.8));
+    if (words.spinner) {
+        // The platform's spinner: an arc that turns once a second.
+        const QRectF ring(c.x() - SearchSymbol / 2 + 1, top + 1, SearchSymbol - 2, SearchSymbol - 2);
+        painter.setPen(QPen(withOpacity(reveal::CR_AMBER(), 0.25), 2));
+        painter.drawEllipse(ring);
+        painter.setPen(QPen(reveal::CR_AMBER(), 2, Qt::SolidLine, Qt::RoundCap));
+        const double turn = std::fmod(t, 1.0) * 360;
+        painter.drawArc(ring, int((90 - turn) * 16), int(-100 * 16));
+    } else {
+        // Nothing turns while nothing is looking.
+        drawIcon(painter, QRectF(c.x() - SearchSymbol, top, 2 * SearchSymbol, SearchSymbol),
+                 QStringLiteral("antenna.radiowaves.left.and.right.slash"), SearchSymbol, reveal::CR_AMBER());
+    }
+    drawCentredLine(painter, c.x(), top + SearchSymbol + SearchGap, words.caption, caption,
+                    withOpacity(reveal::CR_AMBER(), words.isProblem ? 1.0 : 0.8));
     painter.restore();
 }
 
-QRectF scanningBounds(QSizeF size)
+QRectF searchBounds(QSizeF size)
 {
+    // The caption's words change with the link; any of them fits across the window.
     const QPointF c = reveal::centreOf(size);
-    return {c.x() - 160, c.y() - 40, 320, 80};
+    return {0, c.y() - 40, size.width(), 80};
+}
+
+QRectF continueControlArea(QSizeF size, QSizeF control)
+{
+    const double top = searchTop(size) + SearchSymbol + SearchGap + lineHeight(startupFont(11, 3)) + ContinueGap;
+    return {reveal::centreOf(size).x() - control.width() / 2, top, control.width(), control.height()};
 }
 
 } // namespace zd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RevealLook.h"
+#include "SearchWords.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -16,8 +17,11 @@ void drawCentreStage(QPainter& painter, QSizeF size, reveal::Phase phase, double
 // Where it draws in `phase` (empty where it draws nothing).
 QRectF centreStageBounds(QSizeF size, reveal::Phase phase);
 
-// The indeterminate spinner and "SCANNING FOR PUCKS…" while no puck is in range.
-void drawScanning(QPainter& painter, QSizeF size, double t);
-QRectF scanningBounds(QSizeF size);
+// While no puck is in range: the indeterminate spinner over "SCANNING FOR PUCKS…" (or what the
+// search says after a while), or, when Bluetooth cannot be used, a still symbol over the reason.
+void drawSearch(QPainter& painter, QSizeF size, double t, const reveal::SearchWords& words);
+QRectF searchBounds(QSizeF size);
+// Where the control to go on without a puck, of size `control`, sits: centred under the caption.
+QRectF continueControlArea(QSizeF size, QSizeF control);
 
 } // namespace zd

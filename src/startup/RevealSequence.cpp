@@ -19,7 +19,11 @@ RevealSequence::RevealSequence(BluetoothManager& bt, Clock& clock, StartupAudio&
     : QObject(parent), m_bt(bt), m_clock(clock), m_audio(audio), m_onDone(std::move(onDone)), m_connected(isConnected(bt))
 {
     connect(&m_bt, &BluetoothManager::stateChanged, this, &RevealSequence::linkStateChanged);
-    connect(&m_bt, &BluetoothManager::devicesChanged, this, &RevealSequence::pucksChanged);
+    connect(&m_bt, &BluetoothManager::devicesChanged, this, [this] {
+        refreshSearch();
+        emit pucksChanged();
+    });
+    connect(&m_bt, &BluetoothManager::availabilityChanged, this, &RevealSequence::refreshSearch);
 }
 
 void RevealSequence::start()
@@ -29,6 +33,8 @@ void RevealSequence::start()
     m_started = m_clock.now();
     m_phaseStart = m_started;
     m_phase = Phase::Initializing;
+    m_wordsStart = m_started;
+    m_headerWords = reveal::header(m_phase, 1e9, 1e9, 0);
     if (m_audio.startMusic(QStringLiteral("loading_music"))) {
         m_music = 0;
         for (int k = 0; k <= 8; ++k)
@@ -68,7 +74,12 @@ QList<reveal::DetectedPuck> RevealSequence::pucks() const
 
 QString RevealSequence::header() const
 {
-    return reveal::header(m_phase, t(), tp(), int(pucks().size()));
+    if (m_phase != Phase::Choosing)
+        return reveal::header(m_phase, t(), tp(), int(pucks().size()));
+    if (!started())
+        return {};
+    return reveal::typedPrefix(m_headerWords, m_clock.secondsSince(m_wordsStart), reveal::ChoosingTypeDelay,
+                               reveal::ChoosingTypeInterval);
 }
 
 double RevealSequence::screenOpacity() const
@@ -80,13 +91,61 @@ void RevealSequence::enterPhase(Phase phase)
 {
     m_phase = phase;
     m_phaseStart = m_clock.now();
+    m_wordsStart = m_phaseStart;
+    // Long past its typing, the header reads whole.
+    m_headerWords = reveal::header(phase, 1e9, 1e9, int(pucks().size()));
+    m_words = {};
+    if (phase == Phase::Choosing) {
+        m_clock.after(reveal::SearchPatience, this, [this] {
+            if (m_phase != Phase::Choosing)
+                return;
+            m_phaseLong = true;
+            refreshSearch();
+        });
+        refreshSearch();
+    }
     emit phaseChanged();
+}
+
+void RevealSequence::refreshSearch()
+{
+    if (m_phase != Phase::Choosing || fadingOut())
+        return;
+    const BluetoothAvailability availability = m_bt.availability();
+    const bool scanning = availability == BluetoothAvailability::Ready;
+    if (scanning != m_scanning) {
+        m_scanning = scanning;
+        m_searchedLong = false;
+        const quint64 round = ++m_scanRound;
+        // Patience counts from the moment the link could look, not from when it could not.
+        if (scanning)
+            m_clock.after(reveal::SearchPatience, this, [this, round] {
+                if (round != m_scanRound)
+                    return;
+                m_searchedLong = true;
+                refreshSearch();
+            });
+    }
+    const int live = int(pucks().size());
+    const reveal::SearchWords words = reveal::searchWords(availability, live, m_searchedLong);
+    const bool changed = words != m_words;
+    m_words = words;
+    if (words.header != m_headerWords) {
+        m_headerWords = words.header;
+        m_wordsStart = m_clock.now();
+    }
+    if (!m_continueOffered && reveal::offersContinue(availability, live, m_phaseLong)) {
+        m_continueOffered = true;
+        emit continueOfferedChanged();
+    }
+    if (changed)
+        emit wordsChanged();
 }
 
 void RevealSequence::choose(int index)
 {
     const QList<ZuveDevice> devices = m_bt.devices();
-    if (m_phase != Phase::Choosing || index < 0 || index >= std::min<int>(int(devices.size()), reveal::MaxCards))
+    if (m_phase != Phase::Choosing || fadingOut() || index < 0 || index >= std::min<int>(int(devices.size()), reveal::MaxCards))
         return;
     const ZuveDevice device = devices[index];
     m_selected = index;
@@ -95,6 +154,14 @@ void RevealSequence::choose(int index)
     m_bt.connectSelected();
     // Goes on even when the link never comes up; goVoiceprint() ignores it if the link did.
     m_clock.after(ConnectFallback, this, [this] { goVoiceprint(); });
+}
+
+void RevealSequence::continueWithoutPuck()
+{
+    if (m_phase != Phase::Choosing || !m_continueOffered || fadingOut())
+        return;
+    // No puck, so no authentication to stage: straight to the fade, with the music's.
+    finishOut();
 }
 
 void RevealSequence::linkStateChanged()
@@ -126,6 +193,8 @@ void RevealSequence::afterVoiceprint()
 
 void RevealSequence::finishOut()
 {
+    if (fadingOut())
+        return;
     if (m_music) {
         const double from = *m_music;
         for (int k = 1; k <= 28; ++k)
@@ -141,7 +210,8 @@ void RevealSequence::finishOut()
     }
     m_fadeStart = m_clock.now();
     emit fadingOutChanged();
-    // Reached once: entering the voice stage is guarded, and only it leads here.
+    // Reached once: the voice stage and going on without a puck are guarded, and the fade
+    // itself is the guard between them.
     m_clock.after(DoneAfterFade, this, [this] { m_onDone(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RevealLook.h"
+#include "SearchWords.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,8 +17,10 @@ class StartupAudio;
 
 // The start-up sequence's phases, timers and guards: initializing, then choosing one of the
 // discovered pucks, connecting to it, a staged voice authentication and the identity confirmed,
-// ending in a fade and one call of `onDone`. Every delay runs on the clock; steps are never
-// cancelled, and each that may come late checks the phase first, so a late one changes nothing.
+// ending in a fade and one call of `onDone`. While choosing it follows the link's availability:
+// it says why Bluetooth cannot be used, or that no puck was found, and then offers to go on
+// without a puck, which fades out to `onDone` at once. Every delay runs on the clock; steps are
+// never cancelled, and each that may come late checks the phase first, so a late one changes nothing.
 class RevealSequence : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +40,8 @@ public:
     void start();
     // A card was chosen: effective only while choosing, and only for a card that is shown.
     void choose(int index);
+    // The user goes on without a puck: effective only while choosing, once it is offered.
+    void continueWithoutPuck();
 
     bool started() const { return m_started.isValid(); }
     Phase phase() const { return m_phase; }
@@ -51,12 +56,21 @@ public:
 
     QList<reveal::DetectedPuck> pucks() const;
     QString header() const;
+    // What the choosing phase says while it looks (empty words in the other phases).
+    const reveal::SearchWords& searchWords() const { return m_words; }
+    // The header's whole words, as they will read once typed.
+    const QString& headerWords() const { return m_headerWords; }
+    // Going on without a puck is offered; once offered it stays for the rest of the phase, so it
+    // never moves away from under a pointer that is about to press it.
+    bool continueOffered() const { return m_continueOffered; }
     double screenOpacity() const;
 
 signals:
     void phaseChanged();
     void pucksChanged();
     void fadingOutChanged();
+    void wordsChanged();
+    void continueOfferedChanged();
 
 private:
     void enterPhase(Phase phase);
@@ -64,6 +78,8 @@ private:
     void goVoiceprint();
     void afterVoiceprint();
     void finishOut();
+    // Follows the link into the choosing phase's words and offer.
+    void refreshSearch();
     void setMusicVolume(double volume);
 
     BluetoothManager& m_bt;
@@ -73,6 +89,14 @@ private:
     QDateTime m_started;
     QDateTime m_phaseStart;
     QDateTime m_fadeStart;
+    QDateTime m_wordsStart; // when the header's words last changed: they are typed from there
+    QString m_headerWords;
+    reveal::SearchWords m_words;
+    bool m_scanning = false;     // the link was ready to scan at the last look
+    bool m_searchedLong = false; // ...and has been for SearchPatience seconds
+    bool m_phaseLong = false;    // the choosing phase has lasted SearchPatience seconds
+    quint64 m_scanRound = 0;     // tells a patience timer of this scan from one of an earlier scan
+    bool m_continueOffered = false;
     Phase m_phase = Phase::Initializing;
     std::optional<int> m_selected;
     std::optional<double> m_music;

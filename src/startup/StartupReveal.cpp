@@ -4,10 +4,13 @@
 #include "CentreStage.h"
 #include "Connectors.h"
 #include "PuckCard.h"
+#include "RevealColours.h"
 #include "RevealHeader.h"
 #include "StartupAudio.h"
 #include "StartupPictures.h"
+#include "StartupText.h"
 
+#include "kit/ZuveButton.h"
 #include "link/BluetoothManager.h"
 
 #include <QDateTime>
@@ -52,7 +55,18 @@ StartupReveal::StartupReveal(BluetoothManager& bt, std::function<void()> onDone,
         preloadPicture(picture);
     connect(m_sequence.get(), &RevealSequence::phaseChanged, this, [this] {
         syncCards();
+        syncContinue();
+        syncDescription();
         update();
+    });
+    connect(m_sequence.get(), &RevealSequence::wordsChanged, this, [this] {
+        syncDescription();
+        update();
+    });
+    connect(m_sequence.get(), &RevealSequence::continueOfferedChanged, this, &StartupReveal::syncContinue);
+    connect(m_sequence.get(), &RevealSequence::fadingOutChanged, this, [this] {
+        syncCards();
+        syncContinue();
     });
     connect(m_sequence.get(), &RevealSequence::pucksChanged, this, [this] {
         syncCards();
@@ -89,6 +103,38 @@ QRect StartupReveal::cardGeometry(int k) const
     return r;
 }
 
+QAbstractButton* StartupReveal::continueControl() const
+{
+    return m_continue && !m_continue->isHidden() ? m_continue : nullptr;
+}
+
+void StartupReveal::syncContinue()
+{
+    const RevealSequence& s = *m_sequence;
+    const bool shown = s.continueOffered() && s.phase() == Phase::Choosing && !s.fadingOut();
+    if (!m_continue && !shown)
+        return;
+    if (!m_continue) {
+        ButtonStyle style = borderedButton(startupFont(11, 1));
+        style.foreground = reveal::CR_AMBER();
+        style.stroke = withOpacity(reveal::CR_AMBER(), 0.55);
+        style.fill = rgb(0, 0, 0, 0.55);
+        style.height = 36;
+        style.padding = 20;
+        style.corner = -1;
+        m_continue = new ZuveButton(reveal::ContinueWithoutPuck, style, this);
+        m_continue->setCursor(Qt::PointingHandCursor);
+        connect(m_continue, &QAbstractButton::clicked, this, [this] { m_sequence->continueWithoutPuck(); });
+    }
+    m_continue->setGeometry(continueControlArea(size(), m_continue->sizeHint()).toAlignedRect());
+    m_continue->setVisible(shown);
+}
+
+void StartupReveal::syncDescription()
+{
+    setAccessibleDescription(m_sequence->headerWords());
+}
+
 void StartupReveal::syncCards()
 {
     const Phase phase = m_sequence->phase();
@@ -109,6 +155,8 @@ void StartupReveal::syncCards()
             card->setState(reveal::cardState(phase, m_sequence->selected(), k));
             card->setOpacity(opacity);
             card->setGeometry(cardGeometry(k));
+            // A screen fading out offers no choice; its cards fade with it.
+            card->setEnabled(!m_sequence->fadingOut());
         }
         card->setVisible(shown);
     }
@@ -125,6 +173,7 @@ void StartupReveal::resizeEvent(QResizeEvent* event)
 {
     AnimatedWidget::resizeEvent(event);
     syncCards();
+    syncContinue();
 }
 
 void StartupReveal::advanceFrame()
@@ -146,8 +195,8 @@ QRegion StartupReveal::movingRegion() const
         moving += brandRingSquare(size()).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (showsCards(phase))
         moving += connectorsBounds(size(), int(s.pucks().size())).toAlignedRect();
-    if (phase == Phase::Choosing && s.pucks().isEmpty())
-        moving += scanningBounds(size()).toAlignedRect();
+    if (phase == Phase::Choosing && s.searchWords().spinner)
+        moving += searchBounds(size()).toAlignedRect();
     moving += centreStageBounds(size(), phase).toAlignedRect();
     return moving;
 }
@@ -186,8 +235,8 @@ void StartupReveal::paintEvent(QPaintEvent* event)
             drawConnectors(painter, area, pucks, phase, s.selected(), t);
             painter.restore();
         }
-        if (phase == Phase::Choosing && pucks == 0)
-            drawScanning(painter, area, t);
+        if (phase == Phase::Choosing)
+            drawSearch(painter, area, t, s.searchWords());
         drawRevealHeader(painter, s.header(), t);
         drawBuildLabel(painter, area);
     }

@@ -4,6 +4,7 @@
 
 #include "kit/FrameClock.h"
 
+#include <QAbstractButton>
 #include <QImage>
 
 #include <array>
@@ -14,12 +15,14 @@ namespace zd {
 
 class BluetoothManager;
 class PuckCard;
+class ZuveButton;
 class StartupAudio;
 
 // The full-window start-up screen: the brand mark wiped in on black under a typewriter header,
 // the discovered pucks as cards around it to choose from, then the staged connection, voice
-// authentication and welcome, until it fades out and calls `onDone`. What happens when lives in
-// RevealSequence; this widget draws it and passes the choice of a card on.
+// authentication and welcome, until it fades out and calls `onDone`. While it looks for pucks it
+// says why Bluetooth cannot be used or that none was found, and offers "Continue without a puck".
+// What happens when lives in RevealSequence; this widget draws it and passes the user's choices on.
 class StartupReveal : public AnimatedWidget {
     Q_OBJECT
 public:
@@ -33,6 +36,8 @@ public:
     QList<PuckCard*> cards() const;
     // Where card k sits: its place on the ring, kept inside the window.
     QRect cardGeometry(int k) const;
+    // The control to go on without a puck, while it is shown; null otherwise.
+    QAbstractButton* continueControl() const;
 
     void advanceFrame() override;
 
@@ -43,12 +48,16 @@ protected:
 
 private:
     void syncCards();
+    void syncContinue();
+    // What a screen reader reads for the screen: the header's whole words.
+    void syncDescription();
     // What moves in this frame; the whole screen while it fades.
     QRegion movingRegion() const;
 
     std::unique_ptr<StartupAudio> m_audio;
     std::unique_ptr<RevealSequence> m_sequence;
     std::array<PuckCard*, reveal::MaxCards> m_cards{};
+    ZuveButton* m_continue = nullptr;
     bool m_painted = false;
 };
 

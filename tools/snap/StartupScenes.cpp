@@ -10,6 +10,7 @@
 #include "startup/StartupReveal.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -29,9 +30,28 @@ std::optional<Phase> phaseNamed(const QString& name)
     return std::nullopt;
 }
 
-int snapReveal(SnapSession& session, int pucks, std::optional<Phase> phase, double t)
+// How the simulated world makes Bluetooth unusable, by the option's name.
+std::optional<std::function<void(zd::sim::SimWorld&)>> bluetoothNamed(const QString& name)
+{
+    using zd::sim::SimWorld;
+    if (name == u"ready")
+        return [](SimWorld&) {};
+    if (name == u"missing")
+        return [](SimWorld& world) { world.setStackRunning(false); };
+    if (name == u"no-adapter")
+        return [](SimWorld& world) { world.setAdapterPresent(false); };
+    if (name == u"off")
+        return [](SimWorld& world) { world.setAdapterState(zd::AdapterState::PoweredOff); };
+    if (name == u"unauthorized")
+        return [](SimWorld& world) { world.setAdapterState(zd::AdapterState::Unauthorized); };
+    return std::nullopt;
+}
+
+int snapReveal(SnapSession& session, int pucks, std::optional<Phase> phase, double t,
+               const std::function<void(zd::sim::SimWorld&)>& bluetooth)
 {
     zd::sim::SimWorld world(session.clock);
+    bluetooth(world);
     for (int i = 0; i < pucks; ++i) {
         zd::sim::SimDevice& puck = world.addPuck(PuckNames.value(i, QStringLiteral("Puck %1").arg(i + 1)), -52 - 7 * i);
         puck.advertising.rssiJitter = 0;
@@ -78,6 +98,8 @@ void addStartupSceneOptions(QCommandLineParser& parser)
     parser.addOptions({
         {QStringLiteral("pucks"), QStringLiteral("startup: pucks in range (0…4)"), QStringLiteral("n"), QStringLiteral("3")},
         {QStringLiteral("phase"), QStringLiteral("startup: connecting, voice or confirmed"), QStringLiteral("name")},
+        {QStringLiteral("bluetooth"), QStringLiteral("startup: ready, missing (no BlueZ), no-adapter, off or unauthorized"),
+         QStringLiteral("state"), QStringLiteral("ready")},
         {QStringLiteral("t"), QStringLiteral("startup, lock, vault: seconds since the screen (or phase) began"),
          QStringLiteral("s"), QStringLiteral("0")},
     });
@@ -108,10 +130,20 @@ int snapStartupScene(SnapSession& session, const QCommandLineParser& parser)
             return 2;
         }
     }
+    const auto bluetooth = bluetoothNamed(parser.value(QStringLiteral("bluetooth")));
+    if (!bluetooth) {
+        std::fprintf(stderr, "zd-snap-scene: unknown Bluetooth state \"%s\"\n",
+                     qPrintable(parser.value(QStringLiteral("bluetooth"))));
+        return 2;
+    }
     const int pucks = parser.value(QStringLiteral("pucks")).toInt();
     if (phase && pucks < 1) {
         std::fprintf(stderr, "zd-snap-scene: a later phase needs a puck to choose\n");
         return 2;
     }
-    return snapReveal(session, pucks, phase, t);
+    if (phase && parser.value(QStringLiteral("bluetooth")) != u"ready") {
+        std::fprintf(stderr, "zd-snap-scene: a later phase needs Bluetooth to reach a puck\n");
+        return 2;
+    }
+    return snapReveal(session, pucks, phase, t, *bluetooth);
 }
