@@ -5,6 +5,7 @@
 
 #include "kit/Icons.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -138,6 +139,12 @@ void drawSearch(QPainter& painter, QSizeF size, double t, const reveal::SearchWo
     const double top = searchTop(size);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // The brand mark's amber runs behind the middle: the words sit on a dark plate to be read.
+    const double plateWidth = QFontMetricsF(caption).horizontalAdvance(words.caption) + 48;
+    const double plateHeight = SearchSymbol + SearchGap + lineHeight(caption) + 20;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(rgb(0, 0, 0, 0.72));
+    painter.drawRoundedRect(QRectF(c.x() - plateWidth / 2, top - 10, plateWidth, plateHeight), 12, 12);
     if (words.spinner) {
         // The platform's spinner: an arc that turns once a second.
         const QRectF ring(c.x() - SearchSymbol / 2 + 1, top + 1, SearchSymbol - 2, SearchSymbol - 2);
