@@ -39,6 +39,17 @@ void BackupChannel::set(double progress, const QString& status)
     emit statusChanged();
 }
 
+void BackupChannel::setFolder(const QString& folder)
+{
+    m_folder = folder;
+    m_received.setFolder(folder);
+}
+
+QString BackupChannel::folder() const
+{
+    return m_folder.value_or(backupFolderPath());
+}
+
 void BackupChannel::request()
 {
     const std::optional<QByteArray> request = encodePuckMessage({{QStringLiteral("backup"), 1}});
@@ -69,7 +80,7 @@ void BackupChannel::handleBackup(const QByteArray& value)
     }
     if (!frame->object->contains(QLatin1String("end")))
         return;
-    const auto saved = m_received.save(backupFolderPath(), m_clock.now().toSecsSinceEpoch());
+    const auto saved = m_received.save(folder(), m_clock.now().toSecsSinceEpoch());
     if (const auto* failure = std::get_if<BackupSaveError>(&saved)) {
         emit saveFailed(failure->reason);
         set(m_progress, QStringLiteral("failed"));

@@ -39,6 +39,10 @@ public:
     // The check of `lastBackupURL`'s archive; its line of text is backupCheckText().
     const BackupCheck& check() const { return m_check; }
 
+    // Where backups are saved: the user's backup folder (backupFolderPath()) unless told otherwise.
+    void setFolder(const QString& folder);
+    QString folder() const;
+
     // Asks the connected puck for a backup; without one nothing changes.
     void request();
     // One frame of the backup characteristic.
@@ -64,6 +68,7 @@ private:
     double m_progress = 0;
     QString m_status;
     std::optional<QUrl> m_lastBackupURL;
+    std::optional<QString> m_folder; // looked up when needed, so a changed home is followed
     BackupSpool m_received;
     qint64 m_expected = 0; // the size the puck announced last; kept after a backup completes
     BackupCheck m_check;

@@ -44,7 +44,7 @@ bool BackupSpool::ensureOpen(const QString& folder)
 void BackupSpool::append(const char* bytes, qsizetype count)
 {
     m_size += count;
-    if (!m_file && !ensureOpen(backupFolderPath()))
+    if (!m_file && !ensureOpen(m_folder.value_or(backupFolderPath())))
         return;
     if (m_file->write(bytes, count) != count)
         m_failure = m_file->errorString();

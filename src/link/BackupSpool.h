@@ -32,6 +32,10 @@ public:
     BackupSpool(const BackupSpool&) = delete;
     BackupSpool& operator=(const BackupSpool&) = delete;
 
+    // Where the bytes wait until saved: backupFolderPath() unless told otherwise. Kept on the
+    // folder the archive is saved in, so that saving it is a rename.
+    void setFolder(const QString& folder) { m_folder = folder; }
+
     // Drops whatever was received so far.
     void clear();
     void append(const char* bytes, qsizetype count);
@@ -49,6 +53,7 @@ private:
 
     std::unique_ptr<QTemporaryFile> m_file;
     qint64 m_size = 0;
+    std::optional<QString> m_folder;
     std::optional<QString> m_failure; // why bytes could not be kept, until the next clear
 };
 

@@ -102,8 +102,10 @@ void BluetoothManager::log(const QString& text)
     // Messages carry names and texts from the pucks: one event stays one line.
     const QString message = escapeForLog(text);
     const QByteArray line = QByteArrayLiteral("[BT] ") + message.toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    if (m_logStream) {
+        std::fwrite(line.constData(), 1, size_t(line.size()), m_logStream);
+        std::fflush(m_logStream);
+    }
     emit eventLogged(line);
     runLater(this, [this, message] { setLastEvent(message); });
 }

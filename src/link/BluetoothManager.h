@@ -19,6 +19,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +99,11 @@ public:
     BackupChannel& backup() { return m_backup; }
     const UploadQueue& uploads() const { return m_uploads; }
     UploadQueue& uploads() { return m_uploads; }
+
+    // Where each "[BT] " line is written as it happens: standard output unless told otherwise;
+    // nowhere with nullptr. A program whose standard output is its own (the command line's JSON
+    // events) sends them elsewhere; `eventLogged` carries them either way.
+    void setLogStream(std::FILE* stream) { m_logStream = stream; }
 
     // Installed by the application shell; called on the main thread with each reply text and
     // each completed reply clip.
@@ -244,6 +250,7 @@ private:
     std::optional<QDateTime> m_lastConnectedAt;
     BluetoothAvailability m_availability = BluetoothAvailability::Checking;
     std::optional<QString> m_linkProblem;
+    std::FILE* m_logStream = stdout;
 
     std::unique_ptr<Central> m_central;
     std::optional<PeripheralId> m_peripheral;
