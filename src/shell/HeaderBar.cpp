@@ -4,6 +4,7 @@
 
 #include "core/Clock.h"
 #include "link/BluetoothManager.h"
+#include "kit/PeerLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
@@ -52,9 +53,9 @@ HeaderBar::HeaderBar(BluetoothManager& bt, Clock& clock, QWidget* parent) : QWid
     chipRow->setSpacing(10 - ZuveStatusDot::GlowMargin);
     m_dot = new ZuveStatusDot(statusColor(bt), false, m_chip);
     chipRow->addWidget(m_dot, 0, Qt::AlignVCenter);
-    m_label = new QLabel(m_chip);
-    m_label->setTextFormat(Qt::PlainText);
+    m_label = new PeerLabel(m_chip);
     m_label->setFont(systemFont(12, QFont::Normal, 0.2));
+    m_label->setMaximumWidth(MaxLabelWidth);
     chipRow->addWidget(m_label, 0, Qt::AlignVCenter);
     row->addWidget(m_chip, 0, Qt::AlignVCenter);
 
@@ -74,9 +75,10 @@ void HeaderBar::tick()
 void HeaderBar::rebuildChip()
 {
     m_dot->setColour(statusColor(m_bt));
-    m_label->setText(statusLabel(m_bt));
+    const StatusLabelParts parts = statusLabelParts(m_bt);
+    m_label->setPeerText({}, parts.name, parts.words);
     setTextColour(m_label, statusEmphasis(m_bt) ? ZuveTheme::textPrimary() : ZuveTheme::textDim());
-    m_chip->setAccessibleName(m_label->text());
+    m_chip->setAccessibleName(m_label->fullText());
     if (chipWidth() != m_chipWidth) {
         m_chipWidth = chipWidth();
         emit chipWidthChanged();

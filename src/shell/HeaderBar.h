@@ -8,18 +8,21 @@ namespace zd {
 
 class BluetoothManager;
 class Clock;
+class PeerLabel;
 class ZuveStatusDot;
 
 // The bar above the section: the link's status chip, rebuilt every second so that the age of an
-// idle link advances. The chip ends where the window's top row leaves it room (setChipReserve).
+// idle link advances. The chip ends where the window's top row leaves it room (setChipReserve); a
+// puck's name longer than the chip's greatest width gives way with "…", so the clocks keep theirs.
 class HeaderBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Height = 64;
+    static constexpr int MaxLabelWidth = 240;
 
     HeaderBar(BluetoothManager& bt, Clock& clock, QWidget* parent = nullptr);
 
-    QLabel* chipLabel() const { return m_label; }
+    PeerLabel* chipLabel() const { return m_label; }
     ZuveStatusDot* chipDot() const { return m_dot; }
     QWidget* chip() const { return m_chip; }
     int chipWidth() const;
@@ -37,7 +40,7 @@ private:
     Clock& m_clock;
     QWidget* m_chip;
     ZuveStatusDot* m_dot;
-    QLabel* m_label;
+    PeerLabel* m_label;
     int m_chipWidth = 0;
 };
 

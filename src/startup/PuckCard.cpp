@@ -7,6 +7,7 @@
 #include "kit/ButtonKeys.h"
 #include "kit/FocusRing.h"
 #include "kit/Icons.h"
+#include "kit/PeerText.h"
 #include "kit/Shadow.h"
 
 #include <QFontMetricsF>
@@ -132,7 +133,7 @@ void PuckCard::paintEvent(QPaintEvent*)
     painter.setFont(nameFont());
     painter.setPen(rgb(1, 1, 1, notChosen ? 0.5 : 0.95));
     painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter,
-                     QFontMetricsF(nameFont()).elidedText(m_puck.name, Qt::ElideRight, textBox.width()));
+                     elidedPeerText({}, m_puck.name, {}, QFontMetricsF(nameFont()), textBox.width()));
     y += lineHeight(nameFont()) + Spacing;
     painter.setFont(statusFont());
     painter.setPen(m_state == reveal::CardState::Syncing ? reveal::CR_OK() : withOpacity(accent, 0.85));

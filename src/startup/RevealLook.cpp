@@ -1,6 +1,8 @@
 #include "RevealLook.h"
 
 #include "kit/Easing.h"
+#include "kit/PeerText.h"
+#include "link/Recognition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +33,10 @@ QList<DetectedPuck> detectedPucks(const QList<ZuveDevice>& devices)
 
 DetectedPuck detectedPuck(const ZuveDevice& device, int index)
 {
-    return {index, device.name, QString::number(device.rssi) + QStringLiteral(" dBm"), isPearl(device.name)};
+    // The name is the peer's: shown on one line, or as the mark every puck advertises when empty.
+    const QString name = oneLinePeerText(device.name);
+    return {index, name.isEmpty() ? ZUVE_NAME_MARK : name, QString::number(device.rssi) + QStringLiteral(" dBm"),
+            isPearl(device.name)};
 }
 
 bool isPearl(const QString& name)
@@ -41,7 +46,7 @@ bool isPearl(const QString& name)
 
 QString cardAccessibleName(const DetectedPuck& puck)
 {
-    return puck.name + QStringLiteral(", ") + puck.rssi;
+    return oneLinePeerText(puck.name) + QStringLiteral(", ") + puck.rssi;
 }
 
 QString typedPrefix(const QString& text, double elapsed, double delay, double interval)

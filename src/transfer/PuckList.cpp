@@ -13,7 +13,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace zd {
 
@@ -26,6 +30,50 @@ QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& c
     setStyledText(label, text, style, colour);
     return label;
 }
+
+constexpr int RowSpacing = 8;
+
+// The rows' scrolling frame: as high as all the rows when there is room for them, and never lower
+// than one row, so that rows keep their height and the list scrolls when the screen has less room.
+class RowsScroll : public QScrollArea {
+public:
+    explicit RowsScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        setFocusPolicy(Qt::NoFocus); // the rows take the focus, one by one
+    }
+
+    // Called when the rows change: the frame asks for their new height.
+    void rowsChanged() { updateGeometry(); }
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return {widget()->sizeHint().width(), widget()->sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QLayout* rows = widget() ? widget()->layout() : nullptr;
+        if (!rows || rows->count() == 0)
+            return {0, 0};
+        const int first = rows->itemAt(0)->sizeHint().height();
+        return {0, std::min(first, widget()->sizeHint().height())};
+    }
+
+    std::function<void()> resized;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        if (resized)
+            resized();
+    }
+};
 } // namespace
 
 PuckList::PuckList(BluetoothManager& bt, QWidget* parent) : ZuveGlass(18, parent), m_bt(bt)
@@ -66,11 +114,20 @@ PuckList::PuckList(BluetoothManager& bt, QWidget* parent) : ZuveGlass(18, parent
     hint->addWidget(hintText, 1, Qt::AlignVCenter);
     column->addWidget(m_hint);
 
-    m_rowsBox = new QWidget(this);
+    auto* scroll = new RowsScroll(this);
+    m_scroll = scroll;
+    m_rowsBox = new QWidget;
     m_rowsColumn = new QVBoxLayout(m_rowsBox);
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowsColumn->setSpacing(8);
-    column->addWidget(m_rowsBox);
+    m_rowsColumn->setSpacing(RowSpacing);
+    m_rowsColumn->setAlignment(Qt::AlignTop);
+    m_scroll->setWidget(m_rowsBox);
+    // The glass shows through: setWidget has just turned the rows' background on again.
+    m_rowsBox->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    // A narrower or lower frame keeps the chosen puck in sight.
+    scroll->resized = [this] { revealSelected(); };
+    column->addWidget(m_scroll);
 
     refresh();
 }
@@ -87,7 +144,7 @@ void PuckList::refresh()
     m_scanning->setVisible(m_bt.state().is(LinkState::Kind::Scanning));
     const QList<ZuveDevice>& devices = m_bt.devices();
     m_hint->setVisible(devices.isEmpty());
-    m_rowsBox->setVisible(!devices.isEmpty());
+    m_scroll->setVisible(!devices.isEmpty());
 
     // Rows are kept while the pucks stay the same and in the same order, so a row under the
     // pointer or holding the focus is not replaced on every advertisement.
@@ -103,9 +160,40 @@ void PuckList::refresh()
             row->show(); // at once, not on the layout's next turn
             m_rows.append(row);
         }
+        static_cast<RowsScroll*>(m_scroll)->rowsChanged();
+        placeRows();
     }
     for (qsizetype i = 0; i < devices.size(); ++i)
         m_rows[i]->setDevice(devices[i], m_bt.selectedID() == devices[i].id, isLive(m_bt.state(), devices[i]));
+    // Brought into view when the choice changes (by pointer, keyboard or the link), not on every
+    // advertisement, so that the list stays where the user scrolled it.
+    if (m_bt.selectedID() != m_revealed && selectedRow()) {
+        m_revealed = m_bt.selectedID();
+        revealSelected();
+    }
+}
+
+PuckRow* PuckList::selectedRow() const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [](const PuckRow* row) { return row->selected(); });
+    return found == m_rows.end() ? nullptr : *found;
+}
+
+void PuckList::revealSelected()
+{
+    PuckRow* row = selectedRow();
+    if (!row || !m_scroll->isVisibleTo(this))
+        return;
+    placeRows();
+    m_scroll->ensureWidgetVisible(row, 0, 0);
+}
+
+void PuckList::placeRows()
+{
+    // Rows just made are placed now, not on the layout's next turn, so that each has its place and
+    // size at once; asking the frame to be resizable again makes it take the rows' height now.
+    m_rowsColumn->activate();
+    m_scroll->setWidgetResizable(true);
 }
 
 } // namespace zd

@@ -3,6 +3,7 @@
 #include "TransferDerived.h"
 
 #include "kit/FocusRing.h"
+#include "kit/PeerLabel.h"
 #include "kit/Icons.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
@@ -48,12 +49,16 @@ PuckRow::PuckRow(const ZuveDevice& device, bool selected, bool live, std::functi
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_name = plainLabel(systemFont(14, QFont::Medium), ZuveTheme::textPrimary(), this);
+    // The name is the peer's: one line, cut with "…" to the row's room instead of widening it.
+    m_name = new PeerLabel(this);
+    m_name->setFont(systemFont(14, QFont::Medium));
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setTextColour(m_name, ZuveTheme::textPrimary());
     m_detail = plainLabel(monoFont(10), ZuveTheme::textFaint(), this);
     texts->addWidget(m_name);
     texts->addWidget(m_detail);
-    row->addLayout(texts);
-    row->addStretch(1);
+    row->addLayout(texts, 1);
 
     m_check = plainLabel(iconFont(16), ZuveTheme::zuveBlue(), this);
     m_check->setText(iconLigature(QStringLiteral("checkmark.circle.fill")));
@@ -72,9 +77,10 @@ void PuckRow::setDevice(const ZuveDevice& device, bool selected, bool live)
     m_device = device;
     setChosen(selected);
     m_live = live;
-    setText(device.name);
-    setAccessibleName(device.name);
-    m_name->setText(device.name);
+    const QString name = puckRowName(device);
+    setText(name);
+    setAccessibleName(name);
+    m_name->setPeerText({}, name);
     m_detail->setText(puckDetailLine(device));
     setAccessibleDescription(m_detail->text());
     m_dot->setColour(live ? ZuveTheme::okGreen() : ZuveTheme::zuveBlue());

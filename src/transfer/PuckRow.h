@@ -10,6 +10,7 @@ class QLabel;
 
 namespace zd {
 
+class PeerLabel;
 class ZuveStatusDot;
 
 // One puck found by scanning: its live dot, name and detail line, and a check mark when it is
@@ -24,6 +25,8 @@ public:
     const ZuveDevice& device() const { return m_device; }
     bool selected() const { return chosen(); }
     bool live() const { return m_live; }
+    PeerLabel* nameLabel() const { return m_name; }
+    QLabel* detailLabel() const { return m_detail; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +35,7 @@ private:
     ZuveDevice m_device;
     bool m_live = false;
     ZuveStatusDot* m_dot;
-    QLabel* m_name;
+    PeerLabel* m_name;
     QLabel* m_detail;
     QLabel* m_check;
 };

@@ -8,14 +8,19 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include <cmath>
 
 namespace zd {
 
 namespace {
 constexpr int BarMaxWidth = 280;
 constexpr int BarHeight = 4;
+// The upload button's text before the footer has a width of its own.
+constexpr int UnplacedTextRoom = 480;
 } // namespace
 
 TransferFooter::TransferFooter(QWidget* parent) : QWidget(parent)
@@ -54,8 +59,36 @@ void TransferFooter::setLook(const FooterLook& look)
     m_percent->setText(look.percent);
     m_clear->setVisible(look.hasFiles);
     m_clear->setEnabled(!look.sending);
-    m_upload->setLabel(look.uploadLabel);
+    m_uploadLabel = look.uploadLabel;
+    fitUploadLabel();
     m_upload->setEnabled(look.uploadEnabled);
+}
+
+void TransferFooter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitUploadLabel();
+}
+
+void TransferFooter::fitUploadLabel()
+{
+    // The button takes what the row leaves it: "UPLOAD TO " stays whole and the puck's name gives
+    // way, so a long name never pushes the button's words out of the window.
+    const QFontMetricsF metrics(m_upload->style().font);
+    int textRoom = UnplacedTextRoom;
+    if (testAttribute(Qt::WA_Resized)) {
+        const auto* row = static_cast<const QHBoxLayout*>(layout());
+        int others = row->spacing(); // beside the flexible space before the buttons
+        for (QWidget* other : {static_cast<QWidget*>(m_bar), static_cast<QWidget*>(m_percent), static_cast<QWidget*>(m_pace),
+                               static_cast<QWidget*>(m_clear)})
+            if (!other->isHidden())
+                others += other->minimumSizeHint().width() + row->spacing();
+        const int chrome = m_upload->sizeHint().width() - int(std::ceil(metrics.horizontalAdvance(m_upload->text())));
+        textRoom = width() - row->contentsMargins().left() - row->contentsMargins().right() - others - chrome - 1;
+    }
+    m_upload->setLabel(fittedUploadLabel(m_uploadLabel, metrics, textRoom));
+    // Read by assistive technology whole, on one line, without the marks that isolate the name.
+    m_upload->setAccessibleName(m_uploadLabel);
 }
 
 void TransferFooter::setPace(const QString& text)

@@ -27,11 +27,17 @@ public:
     ZuveButton* clearButton() const { return m_clear; }
     ZuveButton* uploadButton() const { return m_upload; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     void clearPressed();
     void uploadPressed();
 
 private:
+    void fitUploadLabel();
+
+    QString m_uploadLabel;
     ProgressLine* m_bar;
     QLabel* m_percent;
     QLabel* m_pace;

@@ -5,6 +5,7 @@
 
 #include "shell/ContentView.h"
 #include "kit/ClampedText.h"
+#include "kit/PeerLabel.h"
 #include "shell/HeaderBar.h"
 #include "shell/LinkStatus.h"
 #include "shell/Sidebar.h"
@@ -87,17 +88,17 @@ void ShellStatusTest::chipAgeAdvancesEverySecond()
     FrameClock frames(link.clock);
     link.connectTo(pearl);
     HeaderBar header(*link.bt, link.clock);
-    QCOMPARE(header.chipLabel()->text(), QStringLiteral("Pearl"));
+    QCOMPARE(header.chipLabel()->fullText(), QStringLiteral("Pearl"));
     QCOMPARE(header.chipLabel()->textFormat(), Qt::PlainText);
 
     link.bt->disconnect();
     link.clock.advance(0.5);
     link.bt->stopScan();
     link.clock.advance(4.5);
-    const QString before = header.chipLabel()->text();
+    const QString before = header.chipLabel()->fullText();
     QVERIFY2(before.startsWith(QStringLiteral("Pearl — idle ")), qPrintable(before));
     link.clock.advance(1.0);
-    const QString after = header.chipLabel()->text();
+    const QString after = header.chipLabel()->fullText();
     QVERIFY2(after != before && after.startsWith(QStringLiteral("Pearl — idle ")), qPrintable(after));
     QCOMPARE(header.chipDot()->colour(), ZuveTheme::warnAmber());
     const QColor ink = painted::strongestInk(painted::pixelsOf(header.chipLabel()));

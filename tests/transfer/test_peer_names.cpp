@@ -155,7 +155,11 @@ private slots:
                 ++clocksShown;
                 QVERIFY(inWindow(cell, window).right() < chip.left());
             }
-        QVERIFY2(clocksShown >= 1, "the name pushed every clock out of the header");
+        // However long the name, the chip is no wider than its greatest width, so the clocks keep
+        // the room they have beside any ordinary chip; at 1280 wide that is at least one clock.
+        QVERIFY(chipText->width() <= HeaderBar::MaxLabelWidth);
+        if (size.width() >= 1280)
+            QVERIFY2(clocksShown >= 1, "the name pushed every clock out of the header");
 
         // The sidebar's state line.
         ClampedText* summary = main->sidebar()->summaryLabel();

@@ -4,6 +4,8 @@
 #include "WindowFixture.h"
 
 #include "kit/PeerLabel.h"
+#include "kit/SymbolButton.h"
+#include "transfer/TransferFooter.h"
 #include "transfer/PuckList.h"
 #include "transfer/PuckRow.h"
 

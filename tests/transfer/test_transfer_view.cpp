@@ -119,7 +119,7 @@ void TransferViewTest::puckListFollowsTheScan()
     QVERIFY(onyx->live());
     QVERIFY(!list->rows()[0]->live());
     QCOMPARE(ui.view()->statusLine()->dot()->colour(), ZuveTheme::okGreen());
-    QCOMPARE(ui.view()->statusLine()->summary()->text(), ui.bt->state().summary());
+    QCOMPARE(ui.view()->statusLine()->summary()->fullText(), ui.bt->state().summary());
 
     QVERIFY(ui.press(QStringLiteral("Rescan")));
     QCOMPARE(list->rows().size(), 1); // the connected puck, still chosen

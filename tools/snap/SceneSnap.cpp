@@ -70,7 +70,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Draws the Transfer or Console section of ZireDozever in a scripted state."));
     parser.addOptions({
         {QStringLiteral("scene"),
-         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-pace, transfer-failed, console, "
+         QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-pace, transfer-failed, "
+                        "transfer-pucks-<count>, transfer-hostile-name, console, "
                         "panel-updates-answered, panel-account-edited, gate-ask, gate-waiting, gate-denied, voice-pills, "
                         "startup, lock, vault, or one of the Live section's: live-t0, live-mid, live-settled, "
                         "live-telemetry, live-reveal-<seconds>, live-backup-idle, live-backup-40, live-backup-done, "
@@ -100,8 +101,28 @@ int main(int argc, char** argv)
                               QStringLiteral("say   Hello   from the desk"), QStringLiteral("Reboot now")});
         session.settle(0.5);
     } else if (scene.startsWith(u"transfer-")) {
+        // More pucks nearby (transfer-pucks-50), or one whose name is hostile, connected.
+        if (scene.startsWith(u"transfer-pucks-"))
+            for (int i = 3; i <= scene.mid(15).toInt(); ++i)
+                session.world().addPuck(QStringLiteral("Zuve Puck %1").arg(i, 2, 10, QLatin1Char('0')), -62 - i);
+        const QString hostile = QStringLiteral("Zuve Puck\nEvil \x1b[31m") + QChar(char16_t(0x202E)) + QStringLiteral("txt.exe")
+                                + QString(10000, u'W');
+        if (scene == u"transfer-hostile-name")
+            session.world().addPuck(hostile, -40);
         window.shell().setSection(zd::ZuveSection::Transfer);
         session.settle(1.2); // the new scan lists the pucks again
+        if (scene == u"transfer-hostile-name") {
+            for (const zd::ZuveDevice& device : bt.devices())
+                if (device.name == hostile)
+                    bt.select(device);
+            bt.connectSelected();
+            session.settleUntil([&] { return bt.state().is(zd::LinkState::Kind::Connected); });
+            session.settle(0.5);
+        }
+        if (scene.startsWith(u"transfer-pucks-")) { // the last one chosen, scrolled into view
+            bt.select(bt.devices().last());
+            session.settle(0.3);
+        }
         zd::DropBox* box = window.findChild<zd::TransferView*>()->dropBox();
         QMimeData hovering;
         if (scene == u"transfer-hover") {
