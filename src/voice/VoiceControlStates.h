@@ -40,7 +40,9 @@ struct MicToggleLook {
 MicToggleLook micToggleLook(bool voiceOn);
 
 namespace PillTexts {
-inline const QString noMicrophone = QStringLiteral("NO MICROPHONE");
+// Short, as the other labels are: the top row is shared with the clocks and the status chip, and
+// the line under the pill and its description say it in full.
+inline const QString noMicrophone = QStringLiteral("NO MIC");
 inline const QString micOff = QStringLiteral("MIC OFF");
 inline const QString noMicrophoneLine = QStringLiteral("No microphone — check the sound settings");
 inline const QString micOffLine = QStringLiteral("Microphone off — turn it on to talk to Zuve");

@@ -65,7 +65,8 @@ class MicToggle : public QAbstractButton {
 public:
     explicit MicToggle(VoiceManager& voice, QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {40, 40}; }
+    // A little under the pill's height: the top row is shared with the clocks and the status chip.
+    QSize sizeHint() const override { return {36, 36}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -189,7 +189,7 @@ void VoiceControlsTest::pillShowsTheTurn_data()
     QTest::newRow("idle") << "idle" << "IDLE" << QColor(Qt::white) << PillTexts::idleLine;
     QTest::newRow("listening") << "listening" << "LISTENING" << Zuve::ok() << PillTexts::listeningLine;
     QTest::newRow("playing an answer") << "speaking" << "ZUVE SPEAKING" << Zuve::ember() << PillTexts::speakingLine;
-    QTest::newRow("no microphone") << "nomic" << "NO MICROPHONE" << Zuve::danger() << PillTexts::noMicrophoneLine;
+    QTest::newRow("no microphone") << "nomic" << "NO MIC" << Zuve::danger() << PillTexts::noMicrophoneLine;
     QTest::newRow("microphone switched off") << "off" << "MIC OFF" << QColor(Qt::white) << PillTexts::micOffLine;
 }
 
@@ -386,7 +386,7 @@ void VoiceControlsTest::micToggleTurnsTheVoiceOffAndOnAgain()
     QCOMPARE(row.pill()->accessibleName(), PillTexts::micOff);
     // The symbol, inside the focus ring.
     const QImage symbol = painted::pixelsOf(mic);
-    QVERIFY(painted::close(painted::strongestInk(symbol, QRect(12, 12, 16, 16)), Zuve::danger(), 90));
+    QVERIFY(painted::close(painted::strongestInk(symbol, QRect(10, 10, 16, 16)), Zuve::danger(), 90));
 
     // The sound server has come up meanwhile: turning the voice on again tries the microphone anew.
     granted.platform.capture->opens = true;

@@ -143,9 +143,10 @@ QImage row(SnapSession& session, const QString& scene)
 {
     SceneVoice v(session.clock, AuthStatus::Authorized);
     if (scene == u"voice-row-asked") {
+        BluetoothManager& bt = session.bt(); // made here, so it scans from now on
         session.settle(1.0);
-        session.bt().select(session.bt().devices().first());
-        session.bt().connectSelected();
+        bt.select(bt.devices().first());
+        bt.connectSelected();
         session.settle(1.0);
         v.voice->bt = &session.bt();
     }
