@@ -1,5 +1,8 @@
 #include "AccountDetails.h"
 
+#include "core/PrivateFolder.h"
+
+#include <QFileInfo>
 #include <QTextBoundaryFinder>
 
 namespace zd {
@@ -42,6 +45,10 @@ void AccountDetails::keep(const QString& key, QString& field, const QString& val
     if (value == field)
         return;
     field = value;
+    // The user's name and address are nobody else's business: their folder is the user's alone
+    // before anything is written into it.
+    const QString folder = QFileInfo(m_settings.fileName()).absolutePath();
+    makePrivateFolder(folder, folder);
     // QSettings writes the file later, from the event loop, and at the latest when it goes.
     m_settings.setValue(key, value);
     emit(this->*changed)();

@@ -4,6 +4,9 @@
 
 #include "panels/Account.h"
 #include "panels/AccountDetails.h"
+#include "core/PrivateFolder.h"
+
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -160,6 +163,9 @@ void PanelsAccountTest::editsSurviveARestart()
     const QStringList stored = QString::fromUtf8(later.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(stored, (QStringList{QStringLiteral("Łucja Ørsted"), QStringLiteral("zevu@dizavez.example"),
                                   QStringLiteral("Kraków Labs")}));
+    // The name and address lie in a folder nobody else may read.
+    const QString folder = QFileInfo(QSettings(QStringLiteral("ZireDozever"), QStringLiteral("account")).fileName()).absolutePath();
+    QVERIFY2(isPrivateFolder(folder), qPrintable(folder));
 }
 
 void PanelsAccountTest::keysAreListedInOrder()
