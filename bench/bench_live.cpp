@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -44,10 +45,15 @@ protected:
     }
 };
 
-struct Phase {
-    const char* name;
-    double from; // seconds after the section opened
-};
+// The measured frames, apart from the rest of the run, so that an instruction count can be limited
+// to them: valgrind --tool=callgrind --toggle-collect='*measuredFrames*' bench_live --only settled
+__attribute__((noinline)) std::vector<double> measuredFrames(const std::function<double()>& frame, int count)
+{
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i)
+        times.push_back(frame());
+    return times;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,11 +77,18 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         return double(timer.nsecsElapsed()) / 1e6;
     };
+    // --only NAME measures that phase alone and leaves out the whole window's render.
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
+    const QString only = onlyAt >= 0 && onlyAt + 1 < args.size() ? args[onlyAt + 1] : QString();
     auto measure = [&](const char* name, int count) {
-        std::vector<double> times;
+        if (!only.isEmpty() && only != QLatin1String(name)) {
+            for (int i = 0; i < count; ++i)
+                frame();
+            return;
+        }
         counter.reset();
-        for (int i = 0; i < count; ++i)
-            times.push_back(frame());
+        const std::vector<double> times = measuredFrames(frame, count);
         std::printf("BENCH live_frame_%s_1280x800 %.3f ms\n", name, bench::median(times));
         std::printf("BENCH live_repaint_%s_1280x800 %.1f kpx/frame\n", name, double(counter.area) / count / 1000.0);
         std::printf("# %s: painted per frame:", name);
@@ -115,6 +128,8 @@ int main(int argc, char** argv)
         frame();
     measure("reveal", 200);
 
+    if (!only.isEmpty())
+        return 0;
     for (double t = 0; t < 8; t += Frame)
         frame();
     QImage whole(window.size(), QImage::Format_ARGB32_Premultiplied);
