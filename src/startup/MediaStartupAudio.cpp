@@ -1,6 +1,11 @@
 // The start-up sounds through Qt Multimedia. Opening the sound system (GStreamer, PulseAudio or
 // PipeWire) takes from half a second to several seconds here, so the players live on a thread of
 // their own and the screen only posts them what to do, in order.
+//
+// The music loops through QSoundEffect, which holds the decoded sound in memory and wraps from
+// its last sample to its first while filling the sound server's buffer: no seam. QMediaPlayer
+// loops by seeking GStreamer back to the start at the end of the media, which the listener hears
+// as 110 to 160 ms of silence at every loop point.
 #include "StartupAudio.h"
 
 #include "kit/Resources.h"
@@ -9,6 +14,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMediaPlayer>
+#include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
 
@@ -60,18 +66,23 @@ QThread& audioThread()
 
 // The players, on the audio thread; made on the first command.
 class Players : public QObject {
+    Q_OBJECT
 public:
     void startMusic(const QUrl& url)
     {
-        music().setLoops(QMediaPlayer::Infinite);
-        m_musicOutput->setVolume(0);
-        m_music->setSource(url);
-        m_music->play();
+        QSoundEffect& effect = music();
+        m_heardReported = false;
+        effect.setLoopCount(QSoundEffect::Infinite);
+        effect.setVolume(0);
+        effect.setSource(url);
+        effect.play();
+        // A sound loaded before starts its output inside play().
+        checkHeard();
     }
     void setMusicVolume(double volume)
     {
-        if (m_musicOutput)
-            m_musicOutput->setVolume(float(volume));
+        if (m_music)
+            m_music->setVolume(float(volume));
     }
     void stopMusic()
     {
@@ -86,15 +97,29 @@ public:
         player.play();
     }
 
+signals:
+    // The music's output has started: from here on what it plays reaches the sound server.
+    void musicHeard();
+
 private:
-    QMediaPlayer& music()
+    QSoundEffect& music()
     {
         if (!m_music) {
-            m_musicOutput = new QAudioOutput(this);
-            m_music = new QMediaPlayer(this);
-            m_music->setAudioOutput(m_musicOutput);
+            m_music = new QSoundEffect(this);
+            // The effect says it is loaded just before it starts its output, and stops itself
+            // when the output cannot be opened: look once it is done with both.
+            connect(m_music, &QSoundEffect::statusChanged, this, [this] {
+                QMetaObject::invokeMethod(this, &Players::checkHeard, Qt::QueuedConnection);
+            });
         }
         return *m_music;
+    }
+    void checkHeard()
+    {
+        if (m_heardReported || m_music->status() != QSoundEffect::Ready || !m_music->isPlaying())
+            return;
+        m_heardReported = true;
+        emit musicHeard();
     }
     QMediaPlayer& clip()
     {
@@ -105,12 +130,12 @@ private:
         return *m_clip;
     }
 
-    QMediaPlayer* m_music = nullptr;
-    QAudioOutput* m_musicOutput = nullptr;
+    QSoundEffect* m_music = nullptr;
+    bool m_heardReported = false;
     QMediaPlayer* m_clip = nullptr;
 };
 
-class MediaStartupAudio final : public StartupAudio {
+class MediaStartupAudio final : public QObject, public StartupAudio {
 public:
     ~MediaStartupAudio() override
     {
@@ -161,6 +186,7 @@ private:
         }
         if (!m_players) {
             m_players = new Players;
+            connect(m_players, &Players::musicHeard, this, [this] { musicHeard(); });
             m_players->moveToThread(&audioThread());
         }
         QMetaObject::invokeMethod(m_players, [players = m_players, command = std::move(command)] { command(*players); });
@@ -188,3 +214,5 @@ std::unique_ptr<StartupAudio> makeMediaStartupAudio()
 }
 
 } // namespace zd
+
+#include "MediaStartupAudio.moc"

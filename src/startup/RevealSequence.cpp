@@ -5,6 +5,8 @@
 #include "core/Clock.h"
 #include "link/BluetoothManager.h"
 
+#include <QPointer>
+
 namespace zd {
 
 namespace {
@@ -35,19 +37,34 @@ void RevealSequence::start()
     m_phase = Phase::Initializing;
     m_wordsStart = m_started;
     m_headerWords = reveal::header(m_phase, 1e9, 1e9, 0);
-    if (m_audio.startMusic(QStringLiteral("loading_music"))) {
-        m_music = 0;
-        for (int k = 0; k <= 8; ++k)
-            m_clock.after(k * 0.16, this, [this, k] {
-                if (m_music)
-                    setMusicVolume(k / 8.0 * MusicVolume);
-            });
-    }
+    // The fade counts from the moment the music is heard, not from when it was asked for: the
+    // sound system opens a while later, and steps set before then would be lost.
+    m_audio.onMusicHeard([self = QPointer(this)] {
+        if (self)
+            self->fadeMusicIn();
+    });
+    m_music = 0;
+    if (!m_audio.startMusic(QStringLiteral("loading_music")))
+        m_music.reset();
     m_clock.after(ChoosingAfter, this, [this] {
         if (m_phase == Phase::Initializing)
             enterPhase(Phase::Choosing);
     });
     emit phaseChanged();
+}
+
+void RevealSequence::fadeMusicIn()
+{
+    // Heard only once the screen is fading out (or after it), the music stays at the volume the
+    // fade-out leaves it.
+    if (!m_music || fadingOut() || m_musicHeard)
+        return;
+    m_musicHeard = true;
+    for (int k = 0; k <= 8; ++k)
+        m_clock.after(k * 0.16, this, [this, k] {
+            if (m_music && !fadingOut())
+                setMusicVolume(k / 8.0 * MusicVolume);
+        });
 }
 
 double RevealSequence::t() const

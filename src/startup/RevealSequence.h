@@ -81,6 +81,8 @@ private:
     // Follows the link into the choosing phase's words and offer.
     void refreshSearch();
     void setMusicVolume(double volume);
+    // The music is heard: its fade-in starts.
+    void fadeMusicIn();
 
     BluetoothManager& m_bt;
     Clock& m_clock;
@@ -100,6 +102,7 @@ private:
     Phase m_phase = Phase::Initializing;
     std::optional<int> m_selected;
     std::optional<double> m_music;
+    bool m_musicHeard = false;
     bool m_connected;
 };
 

@@ -9,7 +9,16 @@ bool SilentStartupAudio::startMusic(const QString& name)
     m_music = name;
     m_musicPlaying = true;
     m_volume = 0;
+    m_volumes.clear();
+    if (m_heard == Heard::AtOnce)
+        musicHeard();
     return true;
+}
+
+void SilentStartupAudio::hear()
+{
+    if (m_musicPlaying)
+        musicHeard();
 }
 
 } // namespace zd
