@@ -19,6 +19,15 @@ constexpr double ProgressWidth = 220;
 constexpr double ProgressHeight = 4;
 constexpr double StageWidth = 640; // room for the typed phrase at its longest, for repainting
 
+// The brand mark's bright strokes run behind the middle of the screen: words drawn there sit on
+// a dark plate of `content` with room around it, or they cannot be read.
+void drawWordsPlate(QPainter& painter, QRectF content)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(rgb(0, 0, 0, 0.72));
+    painter.drawRoundedRect(content.adjusted(-24, -10, 24, 10), 12, 12);
+}
+
 // The stack's parts top to bottom, centred on `anchor`.
 double stackTop(QPointF anchor, double height)
 {
@@ -75,7 +84,10 @@ void drawConfirmed(QPainter& painter, QSizeF size)
     constexpr double Seal = 30;
     const QFont& caption = startupFont(12, 3);
     const QPointF c = reveal::centreOf(size);
-    const double top = stackTop(c, Seal + 8 + lineHeight(caption));
+    const double height = Seal + 8 + lineHeight(caption);
+    const double top = stackTop(c, height);
+    const double width = QFontMetricsF(caption).horizontalAdvance(QStringLiteral("IDENTITY CONFIRMED"));
+    drawWordsPlate(painter, QRectF(c.x() - width / 2, top, width, height));
     drawIcon(painter, QRectF(c.x() - Seal, top, 2 * Seal, Seal), QStringLiteral("checkmark.seal.fill"), Seal, reveal::CR_OK());
     drawCentredLine(painter, c.x(), top + Seal + 8, QStringLiteral("IDENTITY CONFIRMED"), caption, withOpacity(reveal::CR_OK(), 0.9));
 }
@@ -139,12 +151,9 @@ void drawSearch(QPainter& painter, QSizeF size, double t, const reveal::SearchWo
     const double top = searchTop(size);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // The brand mark's amber runs behind the middle: the words sit on a dark plate to be read.
-    const double plateWidth = QFontMetricsF(caption).horizontalAdvance(words.caption) + 48;
-    const double plateHeight = SearchSymbol + SearchGap + lineHeight(caption) + 20;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(rgb(0, 0, 0, 0.72));
-    painter.drawRoundedRect(QRectF(c.x() - plateWidth / 2, top - 10, plateWidth, plateHeight), 12, 12);
+    const double captionWidth = QFontMetricsF(caption).horizontalAdvance(words.caption);
+    drawWordsPlate(painter,
+                   QRectF(c.x() - captionWidth / 2, top, captionWidth, SearchSymbol + SearchGap + lineHeight(caption)));
     if (words.spinner) {
         // The platform's spinner: an arc that turns once a second.
         const QRectF ring(c.x() - SearchSymbol / 2 + 1, top + 1, SearchSymbol - 2, SearchSymbol - 2);
