@@ -9,9 +9,11 @@
 #include "kit/ZuveGlass.h"
 #include "kit/ZuveTheme.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -47,9 +49,34 @@ TrendMarker trendMarker(Tile::Trend trend)
     return {QStringLiteral("arrow.right"), ZuveTheme::textFaint()};
 }
 
+QString trendWord(Tile::Trend trend)
+{
+    switch (trend) {
+    case Tile::Trend::Up: return QStringLiteral("rising");
+    case Tile::Trend::Down: return QStringLiteral("falling");
+    case Tile::Trend::Flat: break;
+    }
+    return QStringLiteral("steady");
+}
+
 QList<int> weeklyTokens()
 {
     return {3200, 5800, 4100, 9200, 7300, 8800, 12308};
+}
+
+QString weekUsageText(const QList<int>& values)
+{
+    // The figures are grouped as the tiles write them, whatever the system's language.
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QStringList days;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const qsizetype ago = values.size() - 1 - i;
+        const QString day = ago == 0 ? QStringLiteral("today")
+            : ago == 1               ? QStringLiteral("yesterday")
+                                     : QStringLiteral("%1 days ago").arg(ago);
+        days << QStringLiteral("%1 %2 tokens").arg(day, english.toString(values[i]));
+    }
+    return days.join(QStringLiteral("; "));
 }
 
 QList<QRectF> barRects(QSizeF size, const QList<int>& values)
@@ -89,11 +116,24 @@ void drawBarChart(QPainter& painter, QSizeF size, const QList<int>& values)
     painter.restore();
 }
 
+namespace {
+// A screen reader announces the bars as a chart rather than as an empty pane.
+QAccessibleInterface* chartInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("zd::BarChart") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+} // namespace
+
 BarChart::BarChart(QList<int> values, QWidget* parent) : QWidget(parent), m_values(std::move(values))
 {
+    static const bool installed = (QAccessible::installFactory(chartInterface), true);
+    Q_UNUSED(installed);
     setFixedHeight(ChartHeight + 2 * GlowRoom);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("7-day usage"));
+    setAccessibleDescription(weekUsageText(m_values));
 }
 
 QRectF BarChart::chartRect() const
@@ -129,6 +169,7 @@ QWidget* makeTile(const Tile& tile, QWidget* parent)
     stack->addLayout(trend);
     stack->addStretch(1); // a tile made taller by its neighbours keeps its content at the top
     glass->setAccessibleName(QStringLiteral("%1: %2 %3, %4").arg(tile.label, tile.value, tile.unit, tile.delta));
+    glass->setAccessibleDescription(trendWord(tile.trend)); // the arrow says it only to the eye
     return glass;
 }
 } // namespace

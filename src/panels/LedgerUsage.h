@@ -29,9 +29,13 @@ struct TrendMarker {
     QColor colour;
 };
 TrendMarker trendMarker(Tile::Trend trend);
+// The trend as a screen reader says it: "rising", "falling" or "steady".
+QString trendWord(Tile::Trend trend);
 
 // The seven daily token totals, oldest first; the last is today's.
 QList<int> weeklyTokens();
+// The chart's bars read aloud, oldest first: "6 days ago 3,200 tokens; …; today 12,308 tokens".
+QString weekUsageText(const QList<int>& values);
 
 // The bars of a chart of `values` in `size`: bottom-aligned, 8 apart, of equal width, each as
 // tall as its share of the largest value and never under 2.

@@ -7,6 +7,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -25,7 +26,24 @@ private slots:
     void chartIsCachedAtThePixelRatio();
     void tilesAndTheirTrends();
     void unitSharesTheFiguresBaselineOrGoesUnder();
+    void chartReadsItsSevenDays();
+    void tileReadsItsTrend_data();
+    void tileReadsItsTrend();
 };
+
+namespace {
+QAccessibleInterface* findNamed(QAccessibleInterface* node, const QString& name, QAccessible::Role role = QAccessible::Client)
+{
+    if (!node)
+        return nullptr;
+    if (node->text(QAccessible::Name) == name && node->role() == role)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* found = findNamed(node->child(i), name, role))
+            return found;
+    return nullptr;
+}
+} // namespace
 
 void PanelsLedgerTest::barsOfTheWeek()
 {
@@ -166,6 +184,47 @@ void PanelsLedgerTest::unitSharesTheFiguresBaselineOrGoesUnder()
     QVERIFY(line.minimumSizeHint().width() < both);
     QCOMPARE(figure->width(), figure->sizeHint().width()); // neither is ever cut
     QCOMPARE(unit->width(), unit->sizeHint().width());
+}
+
+void PanelsLedgerTest::chartReadsItsSevenDays()
+{
+    LedgerUsageView view;
+    view.resize(900, 700);
+    view.show();
+    QAccessibleInterface* chart = findNamed(QAccessible::queryAccessibleInterface(&view), QStringLiteral("7-day usage"), QAccessible::Chart);
+    QVERIFY(chart);
+    QCOMPARE(chart->object(), view.chart());
+    QCOMPARE(chart->text(QAccessible::Description),
+             QStringLiteral("6 days ago 3,200 tokens; 5 days ago 5,800 tokens; 4 days ago 4,100 tokens; "
+                            "3 days ago 9,200 tokens; 2 days ago 7,300 tokens; yesterday 8,800 tokens; "
+                            "today 12,308 tokens"));
+}
+
+void PanelsLedgerTest::tileReadsItsTrend_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("trend");
+    QTest::newRow("today") << QStringLiteral("Today: 12,308 tokens, +18%") << QStringLiteral("rising");
+    QTest::newRow("week") << QStringLiteral("This week: 84,217 tokens, +6%") << QStringLiteral("rising");
+    QTest::newRow("files") << QStringLiteral("Files RAG: 326 ingested, —") << QStringLiteral("steady");
+    QTest::newRow("queries") << QStringLiteral("Queries: 1,402 answered, +22%") << QStringLiteral("rising");
+    QTest::newRow("falling") << QString() << QStringLiteral("falling"); // no tile falls: the word alone
+}
+
+void PanelsLedgerTest::tileReadsItsTrend()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, trend);
+    if (name.isEmpty()) {
+        QCOMPARE(trendWord(Tile::Trend::Down), trend);
+        return;
+    }
+    LedgerUsageView view;
+    view.resize(900, 700);
+    view.show();
+    QAccessibleInterface* tile = findNamed(QAccessible::queryAccessibleInterface(&view), name);
+    QVERIFY2(tile, qPrintable(name));
+    QCOMPARE(tile->text(QAccessible::Description), trend);
 }
 
 // The chart is drawn for a screen of twice the density, as on a HiDPI display.
