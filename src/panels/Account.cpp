@@ -55,7 +55,8 @@ void Avatar::setInitials(const QString& initials)
     if (initials == m_initials)
         return;
     m_initials = initials;
-    setAccessibleName(initials);
+    // The letters alone read as a stray word; an empty avatar still says what it is.
+    setAccessibleName(initials.isEmpty() ? QStringLiteral("No initials") : QStringLiteral("Initials ") + initials);
     m_cache.invalidate();
     update();
 }

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -113,15 +114,18 @@ void PanelsAccountTest::fieldsStartWithTheAccount()
     QCOMPARE(field(view.get(), QStringLiteral("Email"))->text(), QStringLiteral("zevu@dizavez.example"));
     QCOMPARE(field(view.get(), QStringLiteral("Organization"))->text(), QStringLiteral("Dizavez"));
     QCOMPARE(view->avatar()->initials(), QStringLiteral("ZR"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(view->avatar())->text(QAccessible::Name), QStringLiteral("Initials ZR"));
 }
 
 void PanelsAccountTest::typingANameChangesTheAvatarAtOnce_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one word") << QStringLiteral("Ada") << QStringLiteral("A");
-    QTest::newRow("three words") << QStringLiteral("Ada King Lovelace") << QStringLiteral("AK");
-    QTest::newRow("nothing") << QString() << QString();
+    QTest::addColumn<QString>("spoken"); // what a screen reader says of the avatar
+    QTest::newRow("two words") << QStringLiteral("Mia Quist") << QStringLiteral("MQ") << QStringLiteral("Initials MQ");
+    QTest::newRow("one word") << QStringLiteral("Ada") << QStringLiteral("A") << QStringLiteral("Initials A");
+    QTest::newRow("three words") << QStringLiteral("Ada King Lovelace") << QStringLiteral("AK") << QStringLiteral("Initials AK");
+    QTest::newRow("nothing") << QString() << QString() << QStringLiteral("No initials");
 }
 
 void PanelsAccountTest::typingANameChangesTheAvatarAtOnce()
@@ -132,6 +136,13 @@ void PanelsAccountTest::typingANameChangesTheAvatarAtOnce()
     retype(field(view.get(), QStringLiteral("Display Name")), typed);
     QCOMPARE(view->details()->displayName(), typed);
     QCOMPARE(view->avatar()->initials(), expected);
+    QFETCH(QString, spoken);
+    QAccessibleInterface* avatar = QAccessible::queryAccessibleInterface(view->avatar());
+    QCOMPARE(avatar->text(QAccessible::Name), spoken);
+    QAccessibleInterface* parent = avatar->parent(); // reachable from the view, as a reader walks it
+    while (parent && parent->object() != view.get())
+        parent = parent->parent();
+    QVERIFY(parent);
 }
 
 void PanelsAccountTest::editsSurviveLeavingTheSection()
