@@ -179,19 +179,15 @@ PixelMask::PixelMask(Clock& clock, QWidget* parent) : QWidget(parent), m_clock(c
         setGeometry(parent->rect());
         parent->installEventFilter(this);
     }
-    hide();
+    hide(); // until it has a dissolve to show
 }
 
 void PixelMask::setStart(std::optional<QDateTime> start)
 {
     m_start = std::move(start);
-    if (m_start) {
-        show();
-        raise(); // over whatever the parent gained since
-    } else {
-        hide();
-    }
     followFrames();
+    if (isDissolving())
+        raise(); // over whatever the parent gained since
     update();
 }
 
@@ -219,7 +215,15 @@ bool PixelMask::isDissolving() const
 
 void PixelMask::followFrames()
 {
-    if (isDissolving() && isVisible()) {
+    // The cover exists on screen only while it dissolves: left over its tile once it has gone, it
+    // would still be repainted whenever anything of the tile under it is.
+    const bool dissolving = isDissolving();
+    if (dissolving == isHidden()) {
+        setVisible(dissolving);
+        if (dissolving)
+            return; // its show event comes back here once it can be seen
+    }
+    if (dissolving && isVisible()) {
         FrameClock::current().attach(this);
         // Leave the frame clock once the cover is gone, whether or not a frame is painted then.
         const double left = m_duration - m_clock.secondsSince(*m_start);
@@ -252,7 +256,7 @@ void PixelMask::paintEvent(QPaintEvent*)
 {
     const std::optional<double> p = progress();
     if (!p || *p >= 1) {
-        followFrames(); // the cover is gone: no more frames
+        followFrames(); // the cover is gone: off the screen
         return;
     }
     if (m_cover.size() != size())

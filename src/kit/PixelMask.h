@@ -65,8 +65,8 @@ double pixelCoverJitter(int column);
 double pixelCoverNoise(int column, int row);
 
 // The cover as an overlay widget: lies over its parent's whole area, takes no pointer input, is
-// repainted every display frame while it dissolves, and draws nothing before `start` is set or
-// once `duration` has passed since.
+// repainted every display frame while it dissolves, and is hidden before `start` is set and once
+// `duration` has passed since.
 class PixelMask : public QWidget {
     Q_OBJECT
 public:

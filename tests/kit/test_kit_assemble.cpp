@@ -136,6 +136,7 @@ private slots:
     void aFlyingTileFollowsItsLayout();
     void aDestroyedTileIsLeftAlone();
     void theFrameClockRunsOnlyWhileATileMoves();
+    void aDissolvedCoverLeavesTheScreen();
     void theSpringIsDampedAsSpecified_data();
     void theSpringIsDampedAsSpecified();
     void coverCellsArePaintedAtTheirOpacity_data();
@@ -400,6 +401,44 @@ void KitAssembleTest::theFrameClockRunsOnlyWhileATileMoves()
     group.at(12.7 + group.effects[0]->motion().springSeconds() + 0.05);
     QVERIFY(!group.frames.isTicking());
     QCOMPARE(group.tiles[0]->pos(), group.effects[0]->home());
+}
+
+void KitAssembleTest::aDissolvedCoverLeavesTheScreen()
+{
+    Group group({{0, 2}});
+    QWidget* tile = group.tiles[0];
+    PixelMask& mask = group.effects[0]->mask();
+    // Counts the cover's paint events.
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    mask.installEventFilter(&counter);
+    group.show();
+    group.at(1.0); // dissolving over the tile
+    QVERIFY(mask.isVisible());
+    QApplication::processEvents();
+    QVERIFY(counter.paints > 0);
+
+    group.at(AssembleEffect::Duration + 0.1);
+    QVERIFY(!mask.isVisible());
+    QVERIFY(!group.frames.isAttached(&mask));
+    // Repainting the tile under it no longer paints the cover.
+    QApplication::processEvents();
+    counter.paints = 0;
+    tile->update();
+    QApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+
+    // Played again, the cover is back over the tile.
+    group.replayAll();
+    group.at(AssembleEffect::Duration + 0.5);
+    QVERIFY(mask.isVisible());
+    QVERIFY(mask.isDissolving());
 }
 
 void KitAssembleTest::theSpringIsDampedAsSpecified_data()
