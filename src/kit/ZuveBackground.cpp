@@ -1,5 +1,7 @@
 #include "ZuveBackground.h"
 
+#include "BackgroundScene.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -26,6 +28,12 @@ void ZuveBackground::paintEvent(QPaintEvent* event)
     // a partial one (the frame clock's, or something over the scene changing) keeps the frame on
     // screen, so that the rest of the widget stays consistent with it.
     const bool whole = (QRegion(rect()) - event->region()).isEmpty();
+    if (m_plainFirstFrame) {
+        m_plainFirstFrame = false;
+        QPainter(this).fillRect(event->rect(), background::fillColour());
+        QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+        return;
+    }
     m_renderer.advance(size(), devicePixelRatioF(), whole ? t() : m_renderer.time());
     const QImage& frame = m_renderer.frame();
     const qreal ratio = frame.devicePixelRatio();

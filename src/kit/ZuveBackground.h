@@ -21,6 +21,10 @@ public:
     double t() const { return elapsed(); }
     // The time of the frame on screen.
     double shownTime() const { return m_renderer.time(); }
+    // The first frame on screen shows the scene's plain fill, and the whole scene (some tens of
+    // milliseconds to prepare) follows a frame later: for a window whose first screen fades in
+    // from black, so that its first frame is out sooner.
+    void setPlainFirstFrame(bool plain) { m_plainFirstFrame = plain; }
 
 protected:
     void advanceFrame() override;
@@ -28,6 +32,7 @@ protected:
 
 private:
     double m_energy;
+    bool m_plainFirstFrame = false;
     background::BackgroundRenderer m_renderer;
 };
 

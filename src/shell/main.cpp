@@ -1,29 +1,65 @@
 #include "CentralFactory.h"
+#include "CommandLine.h"
 #include "ContentView.h"
+#include "OpenFiles.h"
+#include "ShellState.h"
 #include "SingleInstance.h"
+#include "ZuveSection.h"
 
 #include "core/Clock.h"
+#include "core/InterruptWatch.h"
 #include "core/RunLog.h"
 #include "link/BluetoothManager.h"
 #include "kit/FrameClock.h"
 #include "kit/Appearance.h"
+#include "kit/ZuveBackground.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
+namespace {
+// For the measuring scripts on a display they cannot click on (a headless Wayland compositor):
+// ZD_OPEN_SECTION=<label> goes past the start-up screen to that section, and
+// ZD_MINIMISE_AFTER=<seconds> minimises the window then, as a desktop's minimise button would.
+void openForMeasuring(zd::ContentView& window)
+{
+    const QString label = qEnvironmentVariable("ZD_OPEN_SECTION");
+    for (const zd::ZuveSection section : zd::allSections())
+        if (!label.isEmpty() && zd::sectionLabel(section).compare(label, Qt::CaseInsensitive) == 0) {
+            window.shell().startupDone();
+            window.shell().setSection(section);
+        }
+    bool ok = false;
+    const double after = qEnvironmentVariable("ZD_MINIMISE_AFTER").toDouble(&ok);
+    if (ok)
+        QTimer::singleShot(int(after * 1000), &window, &QWidget::showMinimized);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("ZireDozever"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZD_VERSION));
+    if (const std::optional<int> answered = zd::CommandLine::answerWithoutWindow(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZireDozever"));
+    zd::CommandLine command;
+    if (command.parse(QApplication::arguments(), QDir::currentPath()) != zd::CommandLine::Outcome::Run) {
+        std::fprintf(stderr, "zire-dozever: %s\nTry 'zire-dozever --help'.\n", qPrintable(command.errorText()));
+        return 2;
+    }
     // Ties the window to the installed launcher entry and icon (docks, window lists, Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(ZD_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ZD_APP_ID)));
 
-    // Before anything is shown or logged: a second start only brings the running window forward.
+    // Before anything is shown or logged: a second start only hands its files to the running
+    // window and brings it forward.
     zd::SingleInstance instance(zd::SingleInstance::defaultFolder());
-    switch (instance.claim()) {
+    switch (instance.claim(command.files())) {
     case zd::SingleInstance::Claim::First:
         break;
     case zd::SingleInstance::Claim::HandedOver:
@@ -32,6 +68,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ZireDozever is already running but does not answer; close it and start again\n");
         return 1;
     }
+    // From here a signal to end quits as closing the window does: what main() made is taken down
+    // in order, which ends the upload, the link and the scan, and lets go of the lock and socket.
+    zd::InterruptWatch interrupts;
+    QObject::connect(&interrupts, &zd::InterruptWatch::interruptRequested, &app, &QCoreApplication::quit);
 
     zd::applyZuveAppearance();
 
@@ -42,7 +82,13 @@ int main(int argc, char** argv)
     QObject::connect(&bt, &zd::BluetoothManager::eventLogged, &runLog, &zd::RunLog::append);
     zd::ContentView window(bt, clock);
     QObject::connect(&instance, &zd::SingleInstance::raiseRequested, &window, [&window] { zd::bringToFront(window); });
+    QObject::connect(&instance, &zd::SingleInstance::filesRequested, &window,
+                     [&window, &bt](const QStringList& files) { zd::queueFilesForUpload(window.shell(), bt, files); });
+    zd::queueFilesForUpload(window.shell(), bt, command.files());
     window.resize(1280, 800);
+    // The start-up screen fades in from black: its first frame needs no more than the scene's fill.
+    window.background()->setPlainFirstFrame(true);
     window.show();
+    openForMeasuring(window);
     return app.exec();
 }
