@@ -3,8 +3,9 @@
 #include "Commands.h"
 #include "CtlArguments.h"
 #include "CtlOutput.h"
-#include "InterruptWatch.h"
 #include "PuckSession.h"
+
+#include "core/InterruptWatch.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zd::ctl {
+namespace zd {
 
 namespace {
+
+constexpr int WATCHED[] = {SIGINT, SIGTERM, SIGHUP};
 
 int g_pipe[2] = {-1, -1};
 
@@ -39,20 +41,20 @@ InterruptWatch::InterruptWatch(QObject* parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int watched : WATCHED)
+        ::sigaction(watched, &action, nullptr);
 }
 
 InterruptWatch::~InterruptWatch()
 {
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int watched : WATCHED)
+        ::sigaction(watched, &action, nullptr);
     m_notifier.reset();
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
 }
 
-} // namespace zd::ctl
+} // namespace zd

@@ -5,11 +5,12 @@
 
 #include <memory>
 
-namespace zd::ctl {
+namespace zd {
 
-// Turns Ctrl-C (SIGINT) and SIGTERM into a signal on the main thread, so that a command stops
-// what it does and lets go of the puck before it ends, instead of dying mid-write. The handler
-// only writes a byte to a pipe; everything else happens in the event loop that reads it.
+// Turns Ctrl-C (SIGINT), SIGTERM and a closed terminal (SIGHUP) into a signal on the main thread,
+// so that a program stops what it does and lets go of the puck before it ends, instead of dying
+// mid-write with the link still up. The handler only writes a byte to a pipe; everything else
+// happens in the event loop that reads it. One watch at a time per process.
 class InterruptWatch : public QObject {
     Q_OBJECT
 public:
@@ -26,4 +27,4 @@ private:
     bool m_interrupted = false;
 };
 
-} // namespace zd::ctl
+} // namespace zd
