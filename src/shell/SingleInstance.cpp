@@ -1,6 +1,10 @@
 #include "SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -16,7 +20,10 @@ namespace {
 // lock a moment ago and not be listening yet, so connecting is tried a few times.
 constexpr int CONNECT_ATTEMPTS = 10;
 constexpr int CONNECT_WAIT_MS = 300;
-constexpr int WRITE_WAIT_MS = 2000;
+// A first start answers as soon as its event loop runs, which on a busy machine can be a few
+// seconds after it took the lock; one that is stopped or hung never does, and the user is told
+// after this long.
+constexpr int ANSWER_WAIT_MS = 5000;
 
 } // namespace
 
@@ -43,7 +50,37 @@ QString SingleInstance::socketPath() const
     return QDir(m_folder).filePath(QStringLiteral("ZireDozever.socket"));
 }
 
-SingleInstance::Claim SingleInstance::claim()
+QByteArray SingleInstance::request(const QStringList& files)
+{
+    const QJsonObject message{{QStringLiteral("version"), ProtocolVersion},
+                              {QStringLiteral("files"), QJsonArray::fromStringList(files)}};
+    return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray SingleInstance::acknowledgement()
+{
+    const QJsonObject message{{QStringLiteral("version"), ProtocolVersion}, {QStringLiteral("ok"), true}};
+    return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+}
+
+std::optional<QStringList> SingleInstance::filesOf(const QByteArray& line)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    const QJsonObject message = document.object();
+    if (!document.isObject() || message.value(QStringLiteral("version")).toInt() != ProtocolVersion
+        || !message.value(QStringLiteral("files")).isArray())
+        return std::nullopt;
+    QStringList files;
+    for (const QJsonValue& file : message.value(QStringLiteral("files")).toArray()) {
+        // Only a path that means the same here as where it was named.
+        if (!file.isString() || !QDir::isAbsolutePath(file.toString()))
+            return std::nullopt;
+        files.append(file.toString());
+    }
+    return files;
+}
+
+SingleInstance::Claim SingleInstance::claim(const QStringList& files)
 {
     m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(QStringLiteral("ZireDozever.lock")));
     // Held for the whole run, however long: only a holder that is gone makes a lock stale.
@@ -61,17 +98,28 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::First;
     }
     m_lock.reset();
+    return handOver(files);
+}
+
+SingleInstance::Claim SingleInstance::handOver(const QStringList& files)
+{
     for (int attempt = 0; attempt < CONNECT_ATTEMPTS; ++attempt) {
         QLocalSocket socket;
         socket.connectToServer(socketPath());
-        if (socket.waitForConnected(CONNECT_WAIT_MS)) {
-            socket.write(RaiseMessage);
-            if (socket.waitForBytesWritten(WRITE_WAIT_MS) || socket.bytesToWrite() == 0) {
-                socket.disconnectFromServer();
-                return Claim::HandedOver;
-            }
+        if (!socket.waitForConnected(CONNECT_WAIT_MS)) {
+            QThread::msleep(CONNECT_WAIT_MS);
+            continue;
         }
-        QThread::msleep(CONNECT_WAIT_MS);
+        // Connected is not answered: a stopped program's socket still takes the connection and
+        // the bytes. Only its acknowledgement says it got them; sending again could queue the
+        // files twice, so there is no second try.
+        socket.write(request(files));
+        const QDeadlineTimer deadline(ANSWER_WAIT_MS);
+        while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+            socket.waitForReadyRead(int(deadline.remainingTime()));
+        const bool answered = socket.canReadLine() && socket.readLine(MaxRequestBytes) == acknowledgement();
+        socket.abort();
+        return answered ? Claim::HandedOver : Claim::NoAnswer;
     }
     return Claim::NoAnswer;
 }
@@ -89,11 +137,18 @@ void SingleInstance::listen()
 void SingleInstance::readRequest(QLocalSocket* socket)
 {
     while (socket->canReadLine()) {
-        if (socket->readLine(64) == RaiseMessage)
-            emit raiseRequested();
+        const std::optional<QStringList> files = filesOf(socket->readLine(MaxRequestBytes));
+        if (!files) {
+            // Not ours: whoever it is gets nothing more from us.
+            socket->abort();
+            return;
+        }
+        socket->write(acknowledgement());
+        emit raiseRequested();
+        if (!files->isEmpty())
+            emit filesRequested(*files);
     }
-    // Nothing a later start sends is longer than a line: anything else is not ours.
-    if (socket->bytesAvailable() > 64)
+    if (socket->bytesAvailable() > MaxRequestBytes)
         socket->abort();
 }
 

@@ -1,15 +1,19 @@
 // One running program per user: the first start holds the runtime folder's lock and socket, a
-// later one hands over with "raise" and ends (also the real program, started as a process), and
-// what a crashed run left behind does not stop the next start.
+// later one hands over its files, is acknowledged and ends (also the real program, started as a
+// process); one that gets no answer says so; what a crashed run left behind does not stop the next
+// start.
 #include "shell/SingleInstance.h"
 
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -65,6 +69,32 @@ struct FirstStart {
             return false;
         return (raised.size() > before || raised.wait(PROCESS_WAIT_MS)) && raised.size() == before + 1;
     }
+};
+
+// The real program, with a runtime folder of its own and no BlueZ to find.
+struct Program {
+    QProcess process;
+    QSignalSpy finished{&process, &QProcess::finished};
+
+    Program(const QString& runtime, const QStringList& arguments, const QString& workingDirectory = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + runtime + QStringLiteral("/none"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingDirectory.isEmpty() ? runtime : workingDirectory);
+        process.start(QStringLiteral(ZD_PROGRAM), arguments);
+    }
+    ~Program()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(process.processId()), SIGCONT);
+            process.kill();
+            process.waitForFinished(PROCESS_WAIT_MS);
+        }
+    }
+    bool ends() { return process.state() == QProcess::NotRunning || finished.wait(PROCESS_WAIT_MS); }
 };
 
 } // namespace
@@ -143,6 +173,113 @@ private slots:
         QCOMPARE(program.readAllStandardOutput(), QByteArray()); // no run of its own: no link events
         QVERIFY(start.raised.size() == 1 || start.raised.wait(PROCESS_WAIT_MS));
         QCOMPARE(start.raised.size(), 1);
+    }
+
+    // What a later start sends reaches the first whole: its paths, however they are spelled.
+    void filesAreHandedOver()
+    {
+        QTemporaryDir runtime;
+        FirstStart start(runtime.path());
+        QSignalSpy opened(&start.first, &SingleInstance::filesRequested);
+        const QStringList files{QStringLiteral("/home/ann/my notes.txt"), QStringLiteral("/home/ann/Ünïcødé 音楽.flac"),
+                                QStringLiteral("/home/ann/-rf"), QStringLiteral("/home/ann/line\nbreak\"quoted\".bin")};
+        SingleInstance later(runtime.path());
+        QCOMPARE(later.claim(files), SingleInstance::Claim::HandedOver);
+        QVERIFY(opened.size() == 1 || opened.wait(PROCESS_WAIT_MS));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toStringList(), files);
+        QCOMPARE(start.raised.size(), 1);
+    }
+
+    void requestsNotOursAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("talk");
+        QTest::newRow("the old raise") << QByteArray("raise\n");
+        QTest::newRow("not JSON") << QByteArray("raise the roof\n");
+        QTest::newRow("another version") << QByteArray("{\"version\":2,\"files\":[]}\n");
+        QTest::newRow("no version") << QByteArray("{\"files\":[]}\n");
+        QTest::newRow("a relative path") << QByteArray("{\"version\":1,\"files\":[\"notes.txt\"]}\n");
+        QTest::newRow("a path that is no text") << QByteArray("{\"version\":1,\"files\":[7]}\n");
+        QTest::newRow("no end of line in sight") << QByteArray(SingleInstance::MaxRequestBytes + 2, 'x');
+    }
+
+    void requestsNotOursAreDropped()
+    {
+        QFETCH(QByteArray, talk);
+        QTemporaryDir runtime;
+        FirstStart start(runtime.path());
+        QSignalSpy opened(&start.first, &SingleInstance::filesRequested);
+        QLocalSocket stranger;
+        stranger.connectToServer(start.first.socketPath());
+        QVERIFY(stranger.waitForConnected(PROCESS_WAIT_MS));
+        QSignalSpy dropped(&stranger, &QLocalSocket::disconnected);
+        stranger.write(talk);
+        QVERIFY(dropped.wait(PROCESS_WAIT_MS));
+        QCOMPARE(stranger.readAll(), QByteArray()); // no acknowledgement
+        QCOMPARE(start.raised.size(), 0);
+        QCOMPARE(opened.size(), 0);
+        QVERIFY(start.laterStartRaises());
+    }
+
+    // A first start that takes the connection but never answers (hung) is not taken for one
+    // that took the request.
+    void aFirstThatNeverAnswersIsNoHandOver()
+    {
+        QTemporaryDir runtime;
+        QLockFile held(runtime.filePath(QStringLiteral("ZireDozever.lock")));
+        QVERIFY(held.tryLock(0));
+        QLocalServer hung;
+        QVERIFY(hung.listen(SingleInstance(runtime.path()).socketPath()));
+        SingleInstance later(runtime.path());
+        QCOMPARE(later.claim({QStringLiteral("/home/ann/a.bin")}), SingleInstance::Claim::NoAnswer);
+    }
+
+    // The real program, stopped: a second start says so and fails instead of ending as if it had
+    // handed over. Let go again, the first quits on SIGTERM and takes its lock and socket along.
+    void aStoppedProgramIsToldAboutAndAFailure()
+    {
+        QTemporaryDir runtime;
+        const QString lock = runtime.filePath(QStringLiteral("ZireDozever.lock"));
+        const QString socket = SingleInstance(runtime.path()).socketPath();
+        Program first(runtime.path(), {});
+        // A generous wait for the program to come up; nothing is timed.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), PROCESS_WAIT_MS);
+        QCOMPARE(::kill(pid_t(first.process.processId()), SIGSTOP), 0);
+
+        Program second(runtime.path(), {QStringLiteral("a.bin")});
+        QVERIFY(second.ends());
+        QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process.exitCode(), 1);
+        const QByteArray said = second.process.readAllStandardError();
+        QVERIFY2(said.contains("ZireDozever is already running but does not answer"), said.constData());
+
+        QCOMPARE(::kill(pid_t(first.process.processId()), SIGCONT), 0);
+        QCOMPARE(::kill(pid_t(first.process.processId()), SIGTERM), 0);
+        QVERIFY(first.ends());
+        QCOMPARE(first.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.process.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(lock));
+        QVERIFY(!QFileInfo::exists(socket));
+    }
+
+    // Files named to a later start, as its caller sees them, reach the running program as paths.
+    void theProgramStartedWithFilesHandsThemOver()
+    {
+        QTemporaryDir runtime;
+        FirstStart start(runtime.path());
+        QSignalSpy opened(&start.first, &SingleInstance::filesRequested);
+        QTemporaryDir caller;
+        Program later(runtime.path(),
+                      {QStringLiteral("my notes.txt"), QStringLiteral("Ünï 音楽.flac"), QStringLiteral("--"), QStringLiteral("-rf"),
+                       QStringLiteral("/elsewhere/x.bin")},
+                      caller.path());
+        QVERIFY(later.ends());
+        QCOMPARE(later.process.exitCode(), 0);
+        QCOMPARE(opened.size(), 1);
+        const QString here = QDir(caller.path()).canonicalPath();
+        QCOMPARE(opened.first().first().toStringList(),
+                 (QStringList{here + QStringLiteral("/my notes.txt"), here + QStringLiteral("/Ünï 音楽.flac"), here + QStringLiteral("/-rf"),
+                              QStringLiteral("/elsewhere/x.bin")}));
     }
 
     void bringingToFrontRestoresAMinimisedWindow()

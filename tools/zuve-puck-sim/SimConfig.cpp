@@ -3,6 +3,7 @@
 #include "link/GattIds.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QHash>
 #include <QProcessEnvironment>
 
@@ -192,12 +193,15 @@ std::variant<SimConfig, QString> parseSimConfig(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Serves simulated Zuve Pucks as BlueZ would, on a private D-Bus bus, for the app and its tests."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     for (const Setting& setting : all)
         parser.addOption(setting.option);
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(help))
         return parser.helpText();
+    if (parser.isSet(version))
+        return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
 

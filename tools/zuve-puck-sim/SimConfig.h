@@ -45,7 +45,8 @@ struct SimConfig {
 };
 
 // Reads the command line (arguments()[0] is the program). Gives the configuration, or the text to
-// show instead: the help, or what is wrong with the arguments.
+// show instead: the help, the version (the application's name and version), or what is wrong
+// with the arguments.
 std::variant<SimConfig, QString> parseSimConfig(const QStringList& arguments);
 
 } // namespace zd::pucksim

@@ -13,6 +13,7 @@
 #include <QDBusConnection>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -30,9 +31,11 @@ int refuse(const QString& why)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZD_VERSION));
     const auto parsed = parseSimConfig(app.arguments());
     if (const QString* text = std::get_if<QString>(&parsed)) {
-        if (app.arguments().contains(QStringLiteral("--help")) || app.arguments().contains(QStringLiteral("-h"))) {
+        const QStringList answered{QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"), QStringLiteral("-v")};
+        if (std::any_of(answered.begin(), answered.end(), [&app](const QString& option) { return app.arguments().contains(option); })) {
             std::fputs(qPrintable(*text), stdout);
             return 0;
         }
