@@ -1,6 +1,7 @@
 #include "ContentView.h"
 
 #include "ControlRow.h"
+#include "DesktopNotifications.h"
 #include "HeaderBar.h"
 #include "MainLayout.h"
 #include "TopRow.h"
@@ -38,6 +39,10 @@ ContentView::ContentView(BluetoothManager& bt, Clock& clock, SectionViewFactory 
     connect(&m_bt, &BluetoothManager::stateChanged, this, energy);
     energy();
     connect(m_shell.get(), &ShellState::layersChanged, this, &ContentView::sync);
+    // An upload or a backup that ends while the user is elsewhere is told on the desktop; choosing
+    // the notice comes back to the section that shows it.
+    auto* notices = new DesktopNotifications(m_bt, this, QDBusConnection::sessionBus(), this);
+    connect(notices, &DesktopNotifications::sectionRequested, m_shell.get(), &ShellState::setSection);
     connect(&FrameClock::current(), &FrameClock::ticked, this, [this] {
         if (m_fading)
             stepFades();
