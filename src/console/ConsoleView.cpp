@@ -64,6 +64,7 @@ QColor ConsoleView::color(const QString& kind)
 ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     : QWidget(parent), m_bt(bt), m_console(new Console(this))
 {
+    setAccessibleName(QStringLiteral("Console"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
     auto* tile = new GlassTile(Zuve::ember(), this);
@@ -86,6 +87,7 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     column->addLayout(header);
 
     m_transcript = new QScrollArea(tile);
+    m_transcript->setAccessibleName(QStringLiteral("Console transcript"));
     m_transcript->setFrameShape(QFrame::NoFrame);
     m_transcript->setWidgetResizable(true);
     m_transcript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
