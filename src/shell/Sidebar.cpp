@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QAccessibleWidget>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -68,6 +69,17 @@ private:
     QImage m_shown;
 };
 
+const QString LinkStateName = QStringLiteral("linkState");
+
+// The footer's state line is read as a label, the words of which are its name, not as an empty
+// pane that happens to carry a name.
+QAccessibleInterface* linkStateInterface(const QString&, QObject* object)
+{
+    if (object->isWidgetType() && object->objectName() == LinkStateName)
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+    return nullptr;
+}
+
 QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -97,7 +109,7 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
     column->addWidget(divider);
 
     auto* scroll = new QScrollArea(this);
-    scroll->setAccessibleName(QStringLiteral("Sections"));
+    // Unnamed: the list inside it is "Sections", and a reader would say the name twice.
     scroll->setFocusPolicy(Qt::NoFocus); // the rows take the focus, one by one
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -159,6 +171,9 @@ QWidget* Sidebar::makeFooter()
     stateRow->addWidget(m_dot, 0, Qt::AlignVCenter);
     stateRow->addSpacing(8 - ZuveStatusDot::GlowMargin);
     m_summary = new ClampedText(2, Qt::ElideRight, footer);
+    static const bool readAsLabel = (QAccessible::installFactory(linkStateInterface), true);
+    Q_UNUSED(readAsLabel);
+    m_summary->setObjectName(LinkStateName);
     m_summary->setFont(zuveBody(11).font);
     m_summary->setColour(ZuveTheme::textDim());
     stateRow->addWidget(m_summary, 1);
