@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
 
 using namespace zd;
 
@@ -49,6 +50,15 @@ qint64 deadProcessId()
     return done.processId() > 0 ? done.processId() : 999999;
 }
 
+// A later start in `folder`, made on a thread of its own: it waits for the first's answer, which
+// the first (in this process) gives from the event loop the caller keeps running meanwhile.
+SingleInstance::Claim claimElsewhere(const QString& folder, const QStringList& files = {})
+{
+    auto later = std::async(std::launch::async, [folder, files] { return SingleInstance(folder).claim(files); });
+    QTest::qWaitFor([&later] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, PROCESS_WAIT_MS);
+    return later.get();
+}
+
 // The first start in a runtime folder, and the requests of later starts that reach it.
 struct FirstStart {
     SingleInstance first;
@@ -64,8 +74,7 @@ struct FirstStart {
     bool laterStartRaises()
     {
         const qsizetype before = raised.size();
-        SingleInstance later(first.socketPath().section(QLatin1Char('/'), 0, -2));
-        if (later.claim() != SingleInstance::Claim::HandedOver)
+        if (claimElsewhere(first.socketPath().section(QLatin1Char('/'), 0, -2)) != SingleInstance::Claim::HandedOver)
             return false;
         return (raised.size() > before || raised.wait(PROCESS_WAIT_MS)) && raised.size() == before + 1;
     }
@@ -183,8 +192,7 @@ private slots:
         QSignalSpy opened(&start.first, &SingleInstance::filesRequested);
         const QStringList files{QStringLiteral("/home/ann/my notes.txt"), QStringLiteral("/home/ann/Ünïcødé 音楽.flac"),
                                 QStringLiteral("/home/ann/-rf"), QStringLiteral("/home/ann/line\nbreak\"quoted\".bin")};
-        SingleInstance later(runtime.path());
-        QCOMPARE(later.claim(files), SingleInstance::Claim::HandedOver);
+        QCOMPARE(claimElsewhere(runtime.path(), files), SingleInstance::Claim::HandedOver);
         QVERIFY(opened.size() == 1 || opened.wait(PROCESS_WAIT_MS));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first().toStringList(), files);
