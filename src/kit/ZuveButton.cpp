@@ -13,10 +13,6 @@
 
 namespace zd {
 
-namespace {
-constexpr double Gap = 6;
-} // namespace
-
 ButtonStyle borderedButton(const QFont& font)
 {
     ButtonStyle style;
@@ -39,6 +35,23 @@ ButtonStyle prominentButton(const QFont& font, const QColor& tint, const QString
     return style;
 }
 
+ButtonStyle tintedCapsuleButton(const QFont& font, const QColor& tint, const QString& symbol, bool dimmed)
+{
+    ButtonStyle style;
+    style.font = font;
+    style.symbol = symbol;
+    style.gap = 8;
+    style.foreground = dimmed ? rgb(1, 1, 1, 0.4) : tint;
+    style.fill = withOpacity(dimmed ? QColor(Qt::white) : tint, 0.12);
+    style.pressedFill = withOpacity(tint, 0.22);
+    style.stroke = withOpacity(tint, dimmed ? 0.2 : 0.5);
+    style.padding = 18;
+    style.height = 42;
+    style.corner = -1;
+    style.keepsColoursDisabled = true;
+    return style;
+}
+
 ZuveButton::ZuveButton(const QString& text, ButtonStyle style, QWidget* parent)
     : QAbstractButton(parent), m_style(std::move(style))
 {
@@ -57,11 +70,18 @@ void ZuveButton::setLabel(const QString& text)
     updateGeometry();
 }
 
+void ZuveButton::setStyle(ButtonStyle style)
+{
+    m_style = std::move(style);
+    updateGeometry();
+    update();
+}
+
 QSize ZuveButton::sizeHint() const
 {
     double width = QFontMetricsF(m_style.font).horizontalAdvance(text());
     if (!m_style.symbol.isEmpty())
-        width += m_style.symbolSize + Gap;
+        width += m_style.symbolSize + m_style.gap;
     return {int(std::ceil(width)) + 2 * m_style.padding, m_style.height};
 }
 
@@ -85,7 +105,7 @@ void ZuveButton::paintEvent(QPaintEvent*)
     QColor fill = m_style.fill;
     QColor foreground = m_style.foreground;
     QPen stroke = m_style.stroke.alpha() ? QPen(m_style.stroke, m_style.strokeWidth) : QPen(Qt::NoPen);
-    if (!isEnabled()) {
+    if (!isEnabled() && !m_style.keepsColoursDisabled) {
         fill = rgb(1, 1, 1, 0.06);
         foreground = rgb(1, 1, 1, 0.3);
         stroke = Qt::NoPen;
@@ -104,11 +124,11 @@ void ZuveButton::paintEvent(QPaintEvent*)
     QFontMetricsF metrics(m_style.font);
     double content = metrics.horizontalAdvance(text());
     if (!m_style.symbol.isEmpty())
-        content += m_style.symbolSize + Gap;
+        content += m_style.symbolSize + m_style.gap;
     double x = (width() - content) / 2;
     if (!m_style.symbol.isEmpty()) {
         drawIcon(painter, QRectF(x, 0, m_style.symbolSize, height()), m_style.symbol, m_style.symbolSize, foreground);
-        x += m_style.symbolSize + Gap;
+        x += m_style.symbolSize + m_style.gap;
     }
     painter.setFont(m_style.font);
     painter.setPen(foreground);

@@ -1,6 +1,5 @@
 #include "BackupTile.h"
 
-#include "BackupButton.h"
 #include "LivePalette.h"
 
 #include "core/Clock.h"
@@ -25,6 +24,21 @@ namespace zd {
 
 namespace {
 constexpr int ProgressWidth = 240;
+
+// The backup button in the live green while a puck is there, greyed without one.
+ButtonStyle backupButtonStyle(const BackupLook& look)
+{
+    return tintedCapsuleButton(namedFont(ZuveFonts::SemiBold, 12, 2), LivePalette::OKGREEN(), look.buttonSymbol, !look.buttonLit);
+}
+
+// A smaller capsule of the same green: a way to the file, beside the tile's main action.
+ButtonStyle showInFolderStyle()
+{
+    ButtonStyle style = tintedCapsuleButton(systemFont(12, QFont::Medium), LivePalette::OKGREEN());
+    style.height = 32;
+    style.padding = 14;
+    return style;
+}
 } // namespace
 
 BackupTile::BackupTile(BackupChannel& backup, Clock& clock, QWidget* parent)
@@ -85,14 +99,14 @@ BackupTile::BackupTile(BackupChannel& backup, Clock& clock, QWidget* parent)
     column->addStretch(1);
     row->addLayout(column, 1);
 
-    m_show = new ZuveButton(QStringLiteral("Show in folder"), borderedButton(systemFont(12, QFont::Medium)), this);
+    m_show = new ZuveButton(QStringLiteral("Show in folder"), showInFolderStyle(), this);
     connect(m_show, &QAbstractButton::clicked, this, [this] {
         sayFolder({});
         if (m_backup.lastBackupURL())
             m_openFolder(*m_backup.lastBackupURL());
     });
     row->addWidget(m_show, 0, Qt::AlignVCenter);
-    m_button = new BackupButton(this);
+    m_button = new ZuveButton(QString(), ButtonStyle{}, this);
     connect(m_button, &QAbstractButton::clicked, this, &BackupTile::requestBackup);
     row->addWidget(m_button, 0, Qt::AlignVCenter);
 
@@ -129,7 +143,11 @@ void BackupTile::refresh()
     m_show->setVisible(m_look.showInFolder);
     if (!m_look.showInFolder && m_notice->isVisibleTo(this))
         sayFolder({});
-    m_button->setLook(m_look.buttonText, m_look.buttonSymbol, m_connected, m_look.buttonEnabled);
+    const ButtonStyle style = backupButtonStyle(m_look);
+    if (style.symbol != m_button->style().symbol || style.foreground != m_button->style().foreground)
+        m_button->setStyle(style);
+    m_button->setLabel(m_look.buttonText);
+    m_button->setEnabled(m_look.buttonEnabled);
 }
 
 void BackupTile::sayFolder(const QString& notice)

@@ -14,7 +14,6 @@ class QLabel;
 
 namespace zd {
 
-class BackupButton;
 class BackupChannel;
 class ClampedText;
 class Clock;
@@ -50,7 +49,7 @@ public:
     QLabel* statusLabel() const { return m_status; }
     QLabel* checkLabel() const { return m_check; }
     ProgressLine* progressLine() const { return m_progress; }
-    BackupButton* backupButton() const { return m_button; }
+    ZuveButton* backupButton() const { return m_button; }
     ZuveButton* showButton() const { return m_show; }
     ClampedText* folderNotice() const { return m_notice; }
 
@@ -68,7 +67,7 @@ private:
     QLabel* m_status;
     QLabel* m_check;
     ProgressLine* m_progress;
-    BackupButton* m_button;
+    ZuveButton* m_button;
     ZuveButton* m_show;
     ClampedText* m_notice;
     FolderDesktop m_desktop = FolderDesktop::system();

@@ -124,8 +124,11 @@ BackupLook backupLook(const QString& status, double progress, bool connected, bo
     BackupLook look;
     if (done)
         look.status = QStringLiteral("Backed up · your puck's config is safe on this computer");
-    else if (failed)
+    else if (failed && connected)
         look.status = QStringLiteral("Backup failed — try again");
+    else if (failed)
+        // The button cannot be pressed without a puck: say what makes trying again possible.
+        look.status = QStringLiteral("Backup failed — connect your puck to try again");
     else if (connected)
         look.status = QStringLiteral("Pull your puck's encrypted config & state to this device");
     else
@@ -136,6 +139,7 @@ BackupLook backupLook(const QString& status, double progress, bool connected, bo
     look.buttonText = backing ? QStringLiteral("BACKING UP…") : QStringLiteral("BACK UP NOW");
     look.buttonSymbol = backing ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("arrow.down.circle.fill");
     look.buttonEnabled = connected && !backing;
+    look.buttonLit = connected;
     look.showInFolder = done && haveFile;
     return look;
 }

@@ -65,6 +65,7 @@ struct BackupLook {
     QString buttonText;
     QString buttonSymbol;
     bool buttonEnabled = false;
+    bool buttonLit = false; // in the live green, while a puck is there (also while it is busy)
     bool showInFolder = false; // a finished backup offers to show its file
 };
 BackupLook backupLook(const QString& status, double progress, bool connected, bool haveFile);

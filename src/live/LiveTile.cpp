@@ -19,7 +19,8 @@ LiveTile::LiveTile(QColor accent, QWidget* parent) : AnimatedWidget(FrameClock::
 void LiveTile::setHome(const QRect& home)
 {
     m_home = home;
-    resize(home.size());
+    m_bleed = bleed(home.size());
+    resize(home.size().grownBy(m_bleed));
     m_floated.reset();
     followFloat();
 }
@@ -38,7 +39,8 @@ void LiveTile::advanceFrame()
 void LiveTile::followFloat()
 {
     const QPointF offset = floatOffset(referenceNow());
-    const QPoint target = m_home.topLeft() + QPoint(int(std::lround(offset.x())), int(std::lround(offset.y())));
+    const QPoint target = m_home.topLeft() - QPoint(m_bleed.left(), m_bleed.top())
+                          + QPoint(int(std::lround(offset.x())), int(std::lround(offset.y())));
     // Moved only when the float itself moves on, so that a throw or a spring of the assemble
     // effect on top of it is not undone every frame.
     if (m_floated == target)

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMargins>
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
@@ -35,12 +36,21 @@ public:
     void advanceFrame() override;
 
     static QPainterPath shape(QSizeF size);
+    // The tile itself, at rest, inside the widget (which is larger by the bleed).
+    QRect tileRect() const { return rect().marginsRemoved(m_bleed); }
 
 protected:
     // How far the tile floats from home at `t`.
     virtual QPointF floatOffset(double t) const = 0;
     // What may look different from one frame to the next: the whole tile unless it knows better.
     virtual QRegion changingRegion() const { return rect(); }
+    // Room beyond its home the tile may paint into on each side (a tile that grows as it glows):
+    // the widget is that much larger than the tile, since a widget cannot paint outside itself.
+    virtual QMargins bleed(QSize home) const
+    {
+        Q_UNUSED(home);
+        return {};
+    }
     TileGlow* glow() const { return m_glow; }
     // A transparent canvas of `size` logical pixels at this widget's pixel ratio.
     QImage canvas(QSize size) const;
@@ -50,6 +60,7 @@ private:
 
     QColor m_accent;
     QRect m_home;
+    QMargins m_bleed;
     // Where the float put the tile last; others (the assemble effect) may move it from there.
     std::optional<QPoint> m_floated;
     TileGlow* m_glow = nullptr;

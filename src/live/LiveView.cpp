@@ -1,7 +1,6 @@
 #include "LiveView.h"
 
 #include "ActionTile.h"
-#include "BackupButton.h"
 #include "BackupTile.h"
 #include "LiveDerived.h"
 #include "LivePalette.h"
@@ -11,7 +10,6 @@
 
 #include "link/BluetoothManager.h"
 #include "kit/AssembleEffect.h"
-#include "kit/SeeThroughScroll.h"
 #include "kit/ZuveButton.h"
 
 #include <QResizeEvent>
@@ -50,10 +48,13 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
 {
     setAccessibleName(QStringLiteral("Live"));
     m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setAutoFillBackground(false);
     auto* board = new Board;
+    board->setAutoFillBackground(false);
     m_board = board;
 
     m_mind = new MindTile(m_board);
@@ -82,7 +83,7 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
         m_backup->setGeometry(layout.backup);
     };
     m_board->setMinimumHeight(dashboardLayout(0).height);
-    setSeeThroughWidget(*m_scroll, m_board);
+    m_scroll->setWidget(m_board);
     const QList<QWidget*> tiles = assembleTiles();
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         // The news tile came last to the group: it is the one slot of nine.

@@ -73,7 +73,34 @@ MindTile::Look MindTile::lookAt(const QDateTime& now) const
     look.borderOpacity = 0.18 + 0.42 * e;
     look.glowOpacity = (0.12 + 0.24 * e) * look.opacity;
     look.glowRadius = 13 + 11 * e;
+    look.scale = 1 + Growth * e;
     return look;
+}
+
+QMargins MindTile::bleed(QSize home) const
+{
+    // Half the growth on each side, and a pixel for the antialiased border.
+    const int x = int(std::ceil(home.width() * Growth / 2)) + 1;
+    const int y = int(std::ceil(home.height() * Growth / 2)) + 1;
+    return {x, y, x, y};
+}
+
+double MindTile::paintedScale(const Look& look) const
+{
+    const double width = std::max(1, tileRect().width());
+    const double side = std::round((look.scale - 1) * width / 2 * 4) / 4;
+    return 1 + 2 * side / width;
+}
+
+QTransform MindTile::tileTransform(double scale) const
+{
+    const QRectF tile = tileRect();
+    const QPointF centre = tile.center();
+    QTransform transform;
+    transform.translate(centre.x(), centre.y());
+    transform.scale(scale, scale);
+    transform.translate(tile.left() - centre.x(), tile.top() - centre.y());
+    return transform;
 }
 
 QPointF MindTile::floatOffset(double t) const
@@ -91,7 +118,8 @@ QRegion MindTile::changingRegion() const
                       && std::abs(now.fillOpacity - m_painted->fillOpacity) < 1.0 / 256
                       && std::abs(now.borderOpacity - m_painted->borderOpacity) < 1.0 / 256
                       && std::abs(now.energy - m_painted->energy) < 1.0 / 256
-                      && std::abs(now.glowRadius - m_painted->glowRadius) < 0.1;
+                      && std::abs(now.glowRadius - m_painted->glowRadius) < 0.1
+                      && paintedScale(now) == paintedScale(*m_painted);
     return same ? QRegion() : rect();
 }
 
@@ -101,15 +129,19 @@ void MindTile::resizeEvent(QResizeEvent* event)
     m_linesLayer = QImage();
 }
 
-void MindTile::drawLines()
+void MindTile::drawLines(double scale)
 {
     m_linesLayer = canvas(size());
+    m_linesScale = scale;
     QPainter painter(&m_linesLayer);
-    const double width = std::max(1, this->width() - 32);
+    // Laid out at the tile's own size and drawn through the scale, so the glyphs stay sharp.
+    painter.setTransform(tileTransform(scale));
+    const QSize tile = tileRect().size();
+    const double width = std::max(1, tile.width() - 32);
     QFont font = monoFont(13);
     QFont demoFont = font;
     demoFont.setItalic(true);
-    double bottom = height() - 14;
+    double bottom = tile.height() - 14;
     // Newest at the bottom. Older lines that would reach under the title are left out whole
     // rather than cut, so the title stays readable.
     for (qsizetype i = m_lines.size() - 1; i >= 0 && bottom > LinesTop; --i) {
@@ -141,30 +173,38 @@ void MindTile::paintEvent(QPaintEvent* event)
     const QDateTime now = clock().now();
     const Look look = lookAt(now);
     m_painted = look;
+    const double scale = paintedScale(look);
+    const QTransform transform = tileTransform(scale);
+    const QSize size = tileRect().size();
     const QColor& accent = this->accent();
+    // The glow grows with the tile.
     if (glow())
-        glow()->setLook(look.glowOpacity, look.glowRadius);
-    if (m_linesLayer.isNull())
-        drawLines();
+        glow()->setLook(look.glowOpacity, look.glowRadius, transform.mapRect(QRectF(QPointF(0, 0), size)).toRect());
+    if (m_linesLayer.isNull() || m_linesScale != scale)
+        drawLines(scale);
 
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(look.opacity);
-    const QPainterPath tile = shape(size());
+    // The layer is already drawn through the scale, pixel for pixel.
+    const QPainterPath tile = transform.map(shape(size));
     painter.fillPath(tile, withOpacity(accent, 0.03 + 0.06 * look.energy));
     painter.fillPath(tile, rgb(0.03, 0.027, 0.05, look.fillOpacity));
     painter.save();
     painter.setClipPath(tile, Qt::IntersectClip);
     painter.drawImage(QPointF(0, 0), m_linesLayer);
+    // The rest is drawn through the scale as vectors.
+    painter.setTransform(transform);
     painter.setFont(namedFont(ZuveFonts::SemiBold, 11, 2.4));
     painter.setPen(withOpacity(accent, 0.5 + 0.5 * look.energy));
-    painter.drawText(QRectF(14, 14, width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Title);
+    painter.drawText(QRectF(14, 14, size.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Title);
     painter.restore();
+    painter.setTransform(transform);
     painter.setPen(QPen(withOpacity(accent, look.borderOpacity), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape(QSizeF(size()) - QSizeF(1, 1)).translated(0.5, 0.5));
-    drawCornerTicks(painter, size(), accent);
+    painter.drawPath(shape(QSizeF(size) - QSizeF(1, 1)).translated(0.5, 0.5));
+    drawCornerTicks(painter, size, accent);
 }
 
 } // namespace zd

@@ -4,6 +4,8 @@
 #include "LiveTile.h"
 #include "LiveTelemetry.h"
 
+#include <QTransform>
+
 #include <optional>
 
 namespace zd {
@@ -16,6 +18,8 @@ class MindTile : public LiveTile {
 public:
     static constexpr double Height = 162;
     static constexpr double HardenSeconds = 2.2;
+    // How much larger the tile is drawn at full energy, about its centre.
+    static constexpr double Growth = 0.012;
 
     explicit MindTile(QWidget* parent = nullptr);
 
@@ -34,6 +38,7 @@ public:
         double borderOpacity;
         double glowOpacity;
         double glowRadius;
+        double scale;        // about the tile's centre
     };
     Look lookAt(const QDateTime& now) const;
 
@@ -41,17 +46,25 @@ protected:
     QPointF floatOffset(double t) const override;
     // Nothing while the look stands still (the energy settles between most of the feed's ticks).
     QRegion changingRegion() const override;
+    // Room for the tile at its largest.
+    QMargins bleed(QSize home) const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void drawLines();
+    // The scale drawn for a look: a quarter of a pixel of growth at the sides at a time, so the
+    // text, drawn sharp at each scale, is laid out again only that often.
+    double paintedScale(const Look& look) const;
+    // From the tile's own coordinates to the widget's, grown by `scale` about the tile's centre.
+    QTransform tileTransform(double scale) const;
+    void drawLines(double scale);
 
     QList<MindLine> m_lines;
     EasedLevel m_energy;
     bool m_hardened = false;
     QDateTime m_hardenedSince;
-    QImage m_linesLayer; // the text, drawn when the lines or the size change
+    QImage m_linesLayer; // the text, drawn when the lines, the size or the scale change
+    double m_linesScale = 0;
     std::optional<Look> m_painted; // the look last painted
 };
 

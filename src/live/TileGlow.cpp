@@ -18,14 +18,15 @@ TileGlow::TileGlow(QWidget* tile, QColor colour, double corner)
 {
 }
 
-void TileGlow::setLook(double opacity, double radius)
+void TileGlow::setLook(double opacity, double radius, QRect shape)
 {
     radius = std::clamp(std::round(radius), 0.0, MaxRadius);
     // Steps finer than a 256th of the glow's strength cannot be seen.
-    if (std::abs(opacity - m_opacity) < 1.0 / 256 && radius == m_radius)
+    if (std::abs(opacity - m_opacity) < 1.0 / 256 && radius == m_radius && shape == m_shape)
         return;
     m_opacity = opacity;
     m_radius = radius;
+    m_shape = shape;
     update();
 }
 
@@ -34,10 +35,11 @@ void TileGlow::paintEvent(QPaintEvent* event)
     QWidget* tile = target();
     if (!tile || m_opacity <= 0)
         return;
-    const QRect tileRect(QPoint(Margin, Margin), tile->size());
-    if (m_pictureSize != size() || m_pictureRadius != m_radius) {
+    const QRect tileRect = (m_shape.isEmpty() ? tile->rect() : m_shape).translated(Margin, Margin);
+    if (m_pictureSize != size() || m_pictureRadius != m_radius || m_pictureShape != tileRect) {
         m_pictureSize = size();
         m_pictureRadius = m_radius;
+        m_pictureShape = tileRect;
         m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         m_picture.fill(Qt::transparent);
         QPainter picture(&m_picture);

@@ -17,7 +17,8 @@ public:
     TileGlow(QWidget* tile, QColor colour, double corner);
 
     // `radius` is rounded to whole points, so that a few silhouettes serve every strength.
-    void setLook(double opacity, double radius);
+    // `shape` is the tile's outline in its widget, the whole widget when empty.
+    void setLook(double opacity, double radius, QRect shape = {});
     double opacity() const { return m_opacity; }
 
 protected:
@@ -30,9 +31,11 @@ private:
     double m_corner;
     double m_opacity = 0;
     double m_radius = 0;
+    QRect m_shape;
     QImage m_picture; // the glow at full strength, kept off the tile, for the tile's size and radius
     QSize m_pictureSize;
     double m_pictureRadius = -1;
+    QRect m_pictureShape;
 };
 
 } // namespace zd

@@ -2,7 +2,6 @@
 
 #include "FileChip.h"
 
-#include "kit/SeeThroughScroll.h"
 #include "kit/SymbolButton.h"
 
 #include <QApplication>
@@ -27,6 +26,7 @@ int adaptiveColumns(int width, int minimum, int spacing)
 FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent)
     : QScrollArea(parent), m_remove(std::move(remove))
 {
+    setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAccessibleName(QStringLiteral("Files"));
@@ -37,7 +37,10 @@ FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent
     m_grid->setContentsMargins(Margin, Margin, Margin, Margin);
     m_grid->setSpacing(Spacing);
     m_grid->setAlignment(Qt::AlignTop);
-    setSeeThroughWidget(*this, content);
+    setWidget(content);
+    // The drop box shows through: neither the viewport nor the scrolled widget paints.
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
 }
 
 void FilesGrid::setFiles(const QList<QueuedFile>& queue, const QList<HashingFile>& hashing)

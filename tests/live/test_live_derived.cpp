@@ -231,7 +231,9 @@ void LiveDerivedTest::backupLooks_data()
     QTest::newRow("done, connected") << QStringLiteral("done") << true << saved << false << false << now << true << true;
     QTest::newRow("done, disconnected") << QStringLiteral("done") << false << saved << false << false << now << false << true;
     QTest::newRow("failed, connected") << QStringLiteral("failed") << true << failed << true << false << now << true << false;
-    QTest::newRow("failed, disconnected") << QStringLiteral("failed") << false << failed << true << false << now << false << false;
+    QTest::newRow("failed, disconnected") << QStringLiteral("failed") << false
+                                          << QStringLiteral("Backup failed — connect your puck to try again") << true << false
+                                          << now << false << false;
 }
 
 void LiveDerivedTest::backupLooks()
@@ -244,6 +246,8 @@ void LiveDerivedTest::backupLooks()
     QTEST(look.showProgress, "progress");
     QTEST(look.buttonText, "button");
     QTEST(look.buttonEnabled, "enabled");
+    // Lit whenever a puck is there, even while a backup under way keeps the button from a press.
+    QCOMPARE(look.buttonLit, connected);
     QTEST(look.showInFolder, "showInFolder");
     QCOMPARE(look.progress, 0.4);
     QCOMPARE(look.buttonSymbol, status == u"backing" ? QStringLiteral("arrow.triangle.2.circlepath")

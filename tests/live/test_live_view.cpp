@@ -15,7 +15,6 @@
 #include "kit/AssembleEffect.h"
 #include "kit/PixelMask.h"
 #include "live/ActionTile.h"
-#include "live/BackupButton.h"
 #include "live/BackupTile.h"
 #include "live/LivePalette.h"
 #include "live/LiveView.h"
@@ -69,6 +68,12 @@ struct LiveFixture {
     }
     BackupTile& backup() { return *view->backupTile(); }
 };
+
+// The backup button's label and symbol are painted in the live green (not the dimmed grey).
+bool paintsLit(QWidget* button)
+{
+    return painted::close(painted::strongestInk(painted::pixelsOf(button)), LivePalette::OKGREEN(), 60);
+}
 
 QColor over(const QColor& colour, const QColor& background = Qt::black)
 {
@@ -307,7 +312,7 @@ void LiveViewTest::backupThroughTheSimulatedPuck()
     BackupTile& tile = live.backup();
     QCOMPARE(tile.statusLabel()->text(), QStringLiteral("connect your puck to back it up"));
     QVERIFY(!tile.backupButton()->isEnabled());
-    QVERIFY(!tile.backupButton()->lit());
+    QVERIFY(!paintsLit(tile.backupButton()));
     live.connect();
     QCOMPARE(tile.statusLabel()->text(), QStringLiteral("Pull your puck's encrypted config & state to this device"));
     QVERIFY(tile.backupButton()->isEnabled());
@@ -332,7 +337,7 @@ void LiveViewTest::backupThroughTheSimulatedPuck()
     QCOMPARE(live.link.bt->backupStatus(), QStringLiteral("backing"));
     QCOMPARE(tile.backupButton()->text(), QStringLiteral("BACKING UP…"));
     QVERIFY(!tile.backupButton()->isEnabled());
-    QVERIFY(tile.backupButton()->lit()); // still the live green: the puck is there
+    QVERIFY(paintsLit(tile.backupButton())); // still the live green: the puck is there
     QVERIFY(tile.progressLine()->isVisibleTo(&tile));
     QCOMPARE(tile.progressLine()->value(), live.link.bt->backupProgress());
     QVERIFY(tile.showButton()->isHidden());
@@ -366,7 +371,9 @@ void LiveViewTest::backupThroughTheSimulatedPuck()
         QVERIFY(live.link.advanceUntil([&] { return live.link.bt->backupStatus() != u"backing"; }, 30));
     }
     QCOMPARE(live.link.bt->backupStatus(), QStringLiteral("failed"));
-    QCOMPARE(tile.statusLabel()->text(), QStringLiteral("Backup failed — try again"));
+    // Without a puck the button cannot be pressed: the line says what makes trying again possible.
+    QCOMPARE(tile.statusLabel()->text(), live.connected() ? QStringLiteral("Backup failed — try again")
+                                                          : QStringLiteral("Backup failed — connect your puck to try again"));
     const QColor ink = painted::strongestInk(painted::pixelsOf(tile.statusLabel()));
     QVERIFY2(painted::close(ink, Zuve::danger(), 60), qPrintable(ink.name()));
     QVERIFY(tile.progressLine()->isHidden());
@@ -375,7 +382,8 @@ void LiveViewTest::backupThroughTheSimulatedPuck()
     if (!live.connected())
         live.connect();
     QVERIFY(tile.backupButton()->isEnabled()); // try again
-    QVERIFY(tile.backupButton()->lit());
+    QVERIFY(paintsLit(tile.backupButton()));
+    QCOMPARE(tile.statusLabel()->text(), QStringLiteral("Backup failed — try again"));
 }
 
 void LiveViewTest::checkLineShowsUnderAFinishedBackupOnly_data()
@@ -574,9 +582,11 @@ void LiveViewTest::tokenChangeReplaysTheAssembly()
         QVERIFY(effect->isOrdered());
         QVERIFY(effect->tile().pos() == effect->home() || (effect->tile().pos() - effect->home()).manhattanLength() <= 3);
     }
-    // Home is where the layout put the tile, give or take its float of a point or so.
+    // Home is where the layout put the tile, give or take its float of a point or so; the widget
+    // is larger than the tile by the room it grows into.
     MindTile* mind = live.view->mindTile();
-    QVERIFY((mind->pos() - mind->home().topLeft()).manhattanLength() <= 3);
+    QVERIFY((mind->pos() + mind->tileRect().topLeft() - mind->home().topLeft()).manhattanLength() <= 3);
+    QCOMPARE(mind->tileRect().size(), mind->home().size());
     live.view->setAssembleToken(1);
     live.frames->tick();
     // Every tile hides and is thrown out again at once, the mind tile included.
