@@ -2,6 +2,7 @@
 
 #include "Console.h"
 
+#include "kit/SeeThroughScroll.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveGlass.h"
@@ -88,7 +89,6 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
 
     m_transcript = new QScrollArea(tile);
     m_transcript->setAccessibleName(QStringLiteral("Console transcript"));
-    m_transcript->setFrameShape(QFrame::NoFrame);
     m_transcript->setWidgetResizable(true);
     m_transcript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* lines = new QWidget;
@@ -96,10 +96,7 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     m_linesColumn->setContentsMargins(14, 14, 14, 14);
     m_linesColumn->setSpacing(4);
     m_linesColumn->addStretch(1);
-    m_transcript->setWidget(lines);
-    // The tile shows through: neither the viewport nor the scrolled widget paints a background.
-    m_transcript->viewport()->setAutoFillBackground(false);
-    lines->setAutoFillBackground(false);
+    setSeeThroughWidget(*m_transcript, lines);
     column->addWidget(m_transcript, 1);
 
     QScrollBar* bar = m_transcript->verticalScrollBar();

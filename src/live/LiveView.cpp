@@ -10,6 +10,7 @@
 
 #include "link/BluetoothManager.h"
 #include "kit/AssembleEffect.h"
+#include "kit/SeeThroughScroll.h"
 #include "kit/ZuveButton.h"
 
 #include <QResizeEvent>
@@ -48,13 +49,10 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
 {
     setAccessibleName(QStringLiteral("Live"));
     m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto* board = new Board;
-    board->setAutoFillBackground(false);
     m_board = board;
 
     m_mind = new MindTile(m_board);
@@ -83,7 +81,7 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
         m_backup->setGeometry(layout.backup);
     };
     m_board->setMinimumHeight(dashboardLayout(0).height);
-    m_scroll->setWidget(m_board);
+    setSeeThroughWidget(*m_scroll, m_board);
     const QList<QWidget*> tiles = assembleTiles();
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         // The news tile came last to the group: it is the one slot of nine.

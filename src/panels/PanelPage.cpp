@@ -2,6 +2,7 @@
 
 #include "PanelText.h"
 
+#include "kit/SeeThroughScroll.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
@@ -22,13 +23,9 @@ PanelPage::PanelPage(const QString& title, const QString& subtitle, QWidget* par
 {
     setAccessibleName(title);
     setFocusPolicy(Qt::NoFocus); // the controls take the focus, one by one
-    setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The background shows through: neither the viewport nor the content paints one.
-    viewport()->setAutoFillBackground(false);
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
     m_column = new QVBoxLayout(page);
     m_column->setContentsMargins(ShadowRoom, 6, ShadowRoom, 18);
     m_column->setSpacing(PieceSpacing);
@@ -42,7 +39,7 @@ PanelPage::PanelPage(const QString& title, const QString& subtitle, QWidget* par
     titles->addWidget(sub);
     m_header->addLayout(titles, 1);
     m_column->addLayout(m_header);
-    setWidget(page);
+    setSeeThroughWidget(*this, page);
 }
 
 void PanelPage::setHeaderControl(QWidget* control)

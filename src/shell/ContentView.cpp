@@ -10,6 +10,7 @@
 #include "kit/Easing.h"
 #include "kit/FrameClock.h"
 #include "kit/ZuveBackground.h"
+#include "live/WorldClocks.h"
 #include "startup/DisconnectVault.h"
 #include "startup/LockScreen.h"
 #include "startup/StartupReveal.h"
@@ -155,8 +156,10 @@ void ContentView::fitTopRow()
     auto* row = qobject_cast<ControlRow*>(layerWidget(Layer::ControlRow));
     if (!main || !row)
         return;
-    const TopRowPlan plan = planTopRow(width(), row->clocksLeft(), row->controlsWidth(), main->header()->chipWidth());
+    const TopRowPlan plan = planTopRow(width(), row->clocksLeft(), row->controlsWidth(), main->header()->chipLeast(),
+                                       int(row->clocks()->cells().size()));
     main->header()->setChipReserve(plan.chipReserve);
+    main->header()->setChipRoom(plan.chipRoom);
     row->setClocksRoom(plan.clocksRoom);
 }
 

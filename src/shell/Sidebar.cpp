@@ -9,6 +9,7 @@
 #include "kit/ClampedText.h"
 #include "kit/Material.h"
 #include "kit/Resources.h"
+#include "kit/SeeThroughScroll.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveDivider.h"
 
@@ -111,11 +112,8 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
     auto* scroll = new QScrollArea(this);
     // Unnamed: the list inside it is "Sections", and a reader would say the name twice.
     scroll->setFocusPolicy(Qt::NoFocus); // the rows take the focus, one by one
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rows sit on the sidebar's material, not on the scroll area's own background.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* list = new QWidget;
     list->setAccessibleName(QStringLiteral("Sections"));
     m_list = scroll;
@@ -128,7 +126,7 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
         m_rows.append(row);
     }
     rows->addStretch(1);
-    scroll->setWidget(list);
+    setSeeThroughWidget(*scroll, list);
     column->addWidget(scroll, 1);
 
     auto* footer = makeFooter();

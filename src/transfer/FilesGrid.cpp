@@ -2,6 +2,7 @@
 
 #include "FileChip.h"
 
+#include "kit/SeeThroughScroll.h"
 #include "kit/SymbolButton.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@ int adaptiveColumns(int width, int minimum, int spacing)
 FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent)
     : QScrollArea(parent), m_remove(std::move(remove))
 {
-    setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAccessibleName(QStringLiteral("Files"));
@@ -37,10 +37,7 @@ FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent
     m_grid->setContentsMargins(Margin, Margin, Margin, Margin);
     m_grid->setSpacing(Spacing);
     m_grid->setAlignment(Qt::AlignTop);
-    setWidget(content);
-    // The drop box shows through: neither the viewport nor the scrolled widget paints.
-    viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    setSeeThroughWidget(*this, content);
 }
 
 void FilesGrid::setFiles(const QList<QueuedFile>& queue, const QList<HashingFile>& hashing)

@@ -5,6 +5,7 @@
 
 #include "link/BluetoothManager.h"
 #include "kit/Icons.h"
+#include "kit/SeeThroughScroll.h"
 #include "kit/SymbolButton.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
@@ -39,7 +40,6 @@ class RowsScroll : public QScrollArea {
 public:
     explicit RowsScroll(QWidget* parent) : QScrollArea(parent)
     {
-        setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -121,10 +121,7 @@ PuckList::PuckList(BluetoothManager& bt, QWidget* parent) : ZuveGlass(18, parent
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
     m_rowsColumn->setSpacing(RowSpacing);
     m_rowsColumn->setAlignment(Qt::AlignTop);
-    m_scroll->setWidget(m_rowsBox);
-    // The glass shows through: setWidget has just turned the rows' background on again.
-    m_rowsBox->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    setSeeThroughWidget(*m_scroll, m_rowsBox);
     // A narrower or lower frame keeps the chosen puck in sight.
     scroll->resized = [this] { revealSelected(); };
     column->addWidget(m_scroll);
