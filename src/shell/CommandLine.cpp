@@ -84,7 +84,8 @@ std::optional<int> CommandLine::answerWithoutWindow(int argc, char** argv)
     case Outcome::Error:
         // Qt's own options are taken by QApplication, which needs a display: any other mistake
         // is told without one.
-        if (!std::all_of(line.m_parser.unknownOptionNames().begin(), line.m_parser.unknownOptionNames().end(), isQtOption)) {
+        const QStringList unknown = line.m_parser.unknownOptionNames();
+        if (!std::all_of(unknown.begin(), unknown.end(), isQtOption)) {
             std::fprintf(stderr, "zire-dozever: %s\nTry 'zire-dozever --help'.\n", qPrintable(line.errorText()));
             return 2;
         }
