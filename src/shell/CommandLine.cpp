@@ -81,7 +81,7 @@ std::optional<int> CommandLine::answerWithoutWindow(int argc, char** argv)
         return 0;
     }
     case Outcome::Version: std::fputs(versionText().toLocal8Bit().constData(), stdout); return 0;
-    case Outcome::Error:
+    case Outcome::Error: {
         // Qt's own options are taken by QApplication, which needs a display: any other mistake
         // is told without one.
         const QStringList unknown = line.m_parser.unknownOptionNames();
@@ -90,6 +90,7 @@ std::optional<int> CommandLine::answerWithoutWindow(int argc, char** argv)
             return 2;
         }
         break;
+    }
     case Outcome::Run: break;
     }
     return std::nullopt;
