@@ -10,8 +10,6 @@
 #include <QPainterPath>
 #include <QTimeZone>
 
-#include <algorithm>
-
 namespace zd {
 
 namespace {
@@ -72,6 +70,12 @@ void ClockCell::paintFace(QPainter& painter) const
     drawDotTime(painter, QSizeF(96, 15), timeText(), ember());
 }
 
+namespace {
+constexpr int CellWidth = 114;
+constexpr int CellHeight = 44;
+constexpr int Spacing = 8;
+} // namespace
+
 WorldClocks::WorldClocks(QList<ClockZone> zones, Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
     const QDateTime now = m_clock.now();
@@ -79,30 +83,6 @@ WorldClocks::WorldClocks(QList<ClockZone> zones, Clock& clock, QWidget* parent) 
         m_cells.append(new ClockCell(zone.city, zone.timeZone, now, this));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_clock.after(1.0, this, [this] { tick(); });
-}
-
-int WorldClocks::countFitting(int width, int clocks)
-{
-    int n = 0;
-    while (n < clocks && (n + 1) * CellWidth + n * TightSpacing <= width)
-        ++n;
-    return n;
-}
-
-namespace {
-// The gap between `n` clocks in a row `width` wide: as wide as it may be, never beyond the usual.
-int spacingFor(int width, int n)
-{
-    if (n < 2)
-        return 0;
-    return std::clamp((width - n * WorldClocks::CellWidth) / (n - 1), WorldClocks::TightSpacing, WorldClocks::Spacing);
-}
-} // namespace
-
-int WorldClocks::widthTaken(int width, int clocks)
-{
-    const int n = countFitting(width, clocks);
-    return n == 0 ? 0 : n * CellWidth + (n - 1) * spacingFor(width, n);
 }
 
 QSize WorldClocks::sizeHint() const
@@ -120,13 +100,12 @@ QSize WorldClocks::minimumSizeHint() const
 void WorldClocks::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int shown = countFitting(width(), int(m_cells.size()));
-    const int spacing = spacingFor(width(), shown);
     int x = 0;
-    for (int i = 0; i < m_cells.size(); ++i) {
-        m_cells[i]->setVisible(i < shown);
-        m_cells[i]->move(x, (height() - CellHeight) / 2);
-        x += CellWidth + spacing;
+    for (ClockCell* cell : m_cells) {
+        const bool fits = x + CellWidth <= width();
+        cell->setVisible(fits);
+        cell->move(x, (height() - CellHeight) / 2);
+        x += CellWidth + Spacing;
     }
 }
 

@@ -43,21 +43,11 @@ private:
 };
 
 // A row of city clocks, 8 apart, brought up to date once a second. When the row is given less
-// room than it asks for, the clocks close up to 2 apart first; then the cities at its end that
-// still do not fit are left out.
+// room than it asks for, the cities at its end that do not fit are left out.
 class WorldClocks : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int CellWidth = 114;
-    static constexpr int CellHeight = 44;
-    static constexpr int Spacing = 8;
-    static constexpr int TightSpacing = 2;
-
     WorldClocks(QList<ClockZone> zones, Clock& clock, QWidget* parent = nullptr);
-
-    // How many of `clocks` clocks a row `width` wide shows, and the width they then take.
-    static int countFitting(int width, int clocks);
-    static int widthTaken(int width, int clocks);
 
     const QList<ClockCell*>& cells() const { return m_cells; }
 

@@ -10,7 +10,6 @@
 #include "kit/Easing.h"
 #include "kit/FrameClock.h"
 #include "kit/ZuveBackground.h"
-#include "live/WorldClocks.h"
 #include "startup/DisconnectVault.h"
 #include "startup/LockScreen.h"
 #include "startup/StartupReveal.h"
@@ -156,10 +155,8 @@ void ContentView::fitTopRow()
     auto* row = qobject_cast<ControlRow*>(layerWidget(Layer::ControlRow));
     if (!main || !row)
         return;
-    const TopRowPlan plan = planTopRow(width(), row->clocksLeft(), row->controlsWidth(), main->header()->chipLeast(),
-                                       int(row->clocks()->cells().size()));
+    const TopRowPlan plan = planTopRow(width(), row->clocksLeft(), row->controlsWidth(), main->header()->chipWidth());
     main->header()->setChipReserve(plan.chipReserve);
-    main->header()->setChipRoom(plan.chipRoom);
     row->setClocksRoom(plan.clocksRoom);
 }
 

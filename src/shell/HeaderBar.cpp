@@ -14,8 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace zd {
 
 namespace {
@@ -78,15 +76,7 @@ void HeaderBar::rebuildChip()
 {
     m_dot->setColour(statusColor(m_bt));
     const StatusLabelParts parts = statusLabelParts(m_bt);
-    const int labelRoom = std::clamp(m_chipRoom - (chipLeast() - LeastLabelWidth), LeastLabelWidth, MaxLabelWidth);
-    m_label->setMaximumWidth(labelRoom);
-    // Our words stay whole while the name gives way beside them; with less room than that, the
-    // whole line shortens, so that the clocks keep their places.
-    const int wordsWidth = m_label->fontMetrics().horizontalAdvance(QStringLiteral("…") + parts.words);
-    if (wordsWidth <= labelRoom)
-        m_label->setPeerText({}, parts.name, parts.words);
-    else
-        m_label->setPeerText({}, parts.name + parts.words);
+    m_label->setPeerText({}, parts.name, parts.words);
     setTextColour(m_label, statusEmphasis(m_bt) ? ZuveTheme::textPrimary() : ZuveTheme::textDim());
     m_chip->setAccessibleName(m_label->fullText());
     if (chipWidth() != m_chipWidth) {
@@ -98,20 +88,6 @@ void HeaderBar::rebuildChip()
 int HeaderBar::chipWidth() const
 {
     return m_chip->sizeHint().width();
-}
-
-int HeaderBar::chipLeast() const
-{
-    const QMargins margins = m_chip->layout()->contentsMargins();
-    return margins.left() + m_dot->sizeHint().width() + m_chip->layout()->spacing() + LeastLabelWidth + margins.right();
-}
-
-void HeaderBar::setChipRoom(int width)
-{
-    if (width == m_chipRoom)
-        return;
-    m_chipRoom = width;
-    rebuildChip();
 }
 
 void HeaderBar::setChipReserve(int width)

@@ -19,8 +19,6 @@ class HeaderBar : public QWidget {
 public:
     static constexpr int Height = 64;
     static constexpr int MaxLabelWidth = 240;
-    // The least room the chip's text gives way to, whatever it says.
-    static constexpr int LeastLabelWidth = 40;
 
     HeaderBar(BluetoothManager& bt, Clock& clock, QWidget* parent = nullptr);
 
@@ -28,12 +26,8 @@ public:
     ZuveStatusDot* chipDot() const { return m_dot; }
     QWidget* chip() const { return m_chip; }
     int chipWidth() const;
-    // The chip's width with its text at the least: what the clocks leave it whatever it says.
-    int chipLeast() const;
     // The room kept free between the chip's trailing end and the bar's trailing edge.
     void setChipReserve(int width);
-    // The greatest width the chip may take: its text shortens to fit, the puck's name first.
-    void setChipRoom(int width);
 
 signals:
     void chipWidthChanged();
@@ -48,7 +42,6 @@ private:
     ZuveStatusDot* m_dot;
     PeerLabel* m_label;
     int m_chipWidth = 0;
-    int m_chipRoom = QWIDGETSIZE_MAX;
 };
 
 } // namespace zd

@@ -83,31 +83,24 @@ private slots:
 void ShellWindowTest::topRowPlan_data()
 {
     QTest::addColumn<int>("window");
-    QTest::addColumn<int>("chipLeast");
+    QTest::addColumn<int>("chip");
     QTest::addColumn<int>("reserve");
     QTest::addColumn<int>("clocksRoom");
-    QTest::addColumn<int>("chipRoom");
-    // Clocks start at 246; the controls reach 340 in from the trailing edge; the chip ends at
-    // window - 350. Five clocks take 602 at 8 apart, 578 at 2 apart.
-    QTest::newRow("wide: five clocks 8 apart") << 1600 << 86 << 350 << 602 << 1250 - (246 + 602 + 10);
-    // 588 before the least chip: five clocks close up to 4 apart.
-    QTest::newRow("default: five clocks 4 apart") << 1280 << 86 << 350 << 586 << 930 - (246 + 586 + 10);
-    // 288 before the least chip: two clocks, 8 apart.
-    QTest::newRow("narrowest: two clocks") << 980 << 86 << 350 << 236 << 630 - (246 + 236 + 10);
-    QTest::newRow("no room left") << 980 << 300 << 350 << 0 << 630 - 246;
+    // Clocks start at 246; the controls reach 340 in from the trailing edge.
+    QTest::newRow("wide") << 1600 << 200 << 350 << 1600 - 350 - 200 - 10 - 246;
+    QTest::newRow("narrowest") << 980 << 200 << 350 << 980 - 350 - 200 - 10 - 246;
+    QTest::newRow("no room left") << 980 << 400 << 350 << 0;
 }
 
 void ShellWindowTest::topRowPlan()
 {
     QFETCH(int, window);
-    QFETCH(int, chipLeast);
+    QFETCH(int, chip);
     QFETCH(int, reserve);
     QFETCH(int, clocksRoom);
-    QFETCH(int, chipRoom);
-    const TopRowPlan plan = planTopRow(window, 246, 340, chipLeast, 5);
+    const TopRowPlan plan = planTopRow(window, 246, 340, chip);
     QCOMPARE(plan.chipReserve, reserve);
     QCOMPARE(plan.clocksRoom, clocksRoom);
-    QCOMPARE(plan.chipRoom, chipRoom);
 }
 
 void ShellWindowTest::statusChipKeepsClearOfTheControls_data()
@@ -156,8 +149,9 @@ void ShellWindowTest::statusChipKeepsClearOfTheControls()
             ++shown;
             QVERIFY2(ui.inWindow(cell).right() < chip.left(), qPrintable(cell->city()));
         }
-    // The chip gives way before the clocks: all five from the default width on, whatever it says.
-    QCOMPARE(shown, size.width() >= 1280 ? 5 : 2);
+    // The clocks give way, but only as far as they must.
+    const int room = chip.left() - TopRowGap - row->clocksLeft();
+    QCOMPARE(shown, std::min(5, (room + 8) / (114 + 8)));
 }
 
 void ShellWindowTest::focusFollowsTheScreens()
