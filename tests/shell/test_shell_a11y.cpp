@@ -7,6 +7,7 @@
 #include "shell/LinkStatus.h"
 #include "shell/ShellState.h"
 #include "shell/Sidebar.h"
+#include "shell/SidebarRow.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -82,10 +83,10 @@ void ShellA11yTest::namesAreFoundOnceWithTheirRole()
     QFETCH(QString, className);
     ShownWindow shown(section);
     const QList<QAccessibleInterface*> found = named(shown.window.get(), name);
-    // The sidebar's row of the same section is a button of that name: leave it out.
+    // The sidebar's row of the same section carries that name too: leave it out.
     QList<QAccessibleInterface*> others;
     for (QAccessibleInterface* node : found)
-        if (node->role() != QAccessible::Button)
+        if (!qobject_cast<SidebarRow*>(node->object()))
             others.append(node);
     QCOMPARE(others.size(), 1);
     QCOMPARE(QString::fromLatin1(others.first()->object()->metaObject()->className()), className);
