@@ -45,7 +45,9 @@ void scrollToBackup(zd::LiveView* live)
 bool playLiveScene(SnapSession& session, zd::ContentView& window, const QString& scene)
 {
     zd::BluetoothManager& bt = session.bt();
-    const bool withPuck = scene.contains(u"telemetry") || scene.startsWith(u"live-backup") || scene.startsWith(u"live-reveal");
+    // live-backup-none: the backup tile with no puck connected.
+    const bool withPuck = scene.contains(u"telemetry") || (scene.startsWith(u"live-backup") && scene != u"live-backup-none")
+                          || scene.startsWith(u"live-reveal");
     if (withPuck)
         connectPearl(session);
     if (scene == u"live-t0") {
@@ -85,7 +87,7 @@ bool playLiveScene(SnapSession& session, zd::ContentView& window, const QString&
             session.settle(1.0);
             bt.disconnect();
             session.settleUntil([&] { return bt.backupStatus() == u"failed"; });
-        } else if (scene != u"live-backup-idle") {
+        } else if (scene != u"live-backup-idle" && scene != u"live-backup-none") {
             return false;
         }
         session.settle(0.5);
