@@ -151,8 +151,17 @@ void FrameClock::reconsider()
         m_frame -= m_frame % quint64(step);
         m_timer.setInterval(1000 * step / DisplayRate);
     }
-    if (!m_timer.isActive())
+    if (!m_timer.isActive() && !m_manual)
         m_timer.start();
+}
+
+void FrameClock::setManual(bool manual)
+{
+    m_manual = manual;
+    if (m_manual)
+        m_timer.stop();
+    else
+        reconsider();
 }
 
 void FrameClock::tick()

@@ -41,6 +41,9 @@ public:
 
     // One display frame: brings forward the widgets that are due and on screen.
     void tick();
+    // For a test or a benchmark that brings every frame itself with tick(): the display's timer
+    // stays off, so no frame comes between.
+    void setManual(bool manual);
 
 signals:
     void ticked();
@@ -66,6 +69,7 @@ private:
     std::vector<QPointer<QObject>> m_watched;
     quint64 m_frame = 0;
     int m_step = 1; // display frames from one tick to the next
+    bool m_manual = false;
 };
 
 // A widget whose picture is a function of time: it starts its own clock when constructed

@@ -20,7 +20,7 @@ constexpr double Spacing = 6;
 } // namespace
 
 ActionTile::ActionTile(Identity identity, QWidget* parent)
-    : LiveTile(identity.accent, parent), m_identity(std::move(identity)), m_chart(m_identity.kind, m_identity.accent)
+    : LiveTile(identity.accent, parent, tileChartRate(identity.kind)), m_identity(std::move(identity)), m_chart(m_identity.kind, m_identity.accent)
 {
     setAccessibleName(m_identity.title);
     followGlow();
@@ -53,8 +53,8 @@ QRegion ActionTile::changingRegion() const
 {
     if (m_hovering || m_face.isNull())
         return rect();
-    // The chart's head marker and the ring's ticks may reach a little past its area.
-    return chartRect().adjusted(-6, -14, 6, 0).toAlignedRect() & rect();
+    const QRectF chart = chartRect();
+    return tileChartMotionArea(chart.size(), m_identity.kind).translated(chart.topLeft()).toAlignedRect() & rect();
 }
 
 void ActionTile::setHovering(bool hovering)

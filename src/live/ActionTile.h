@@ -37,7 +37,7 @@ public:
 
 protected:
     QPointF floatOffset(double t) const override;
-    // The chart; the border too while it pulses under the pointer.
+    // Where the chart moves; the whole tile while its border pulses under the pointer.
     QRegion changingRegion() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

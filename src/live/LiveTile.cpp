@@ -9,7 +9,7 @@
 
 namespace zd {
 
-LiveTile::LiveTile(QColor accent, QWidget* parent) : AnimatedWidget(FrameClock::DisplayRate, parent), m_accent(std::move(accent))
+LiveTile::LiveTile(QColor accent, QWidget* parent, int rate) : AnimatedWidget(rate, parent), m_accent(std::move(accent))
 {
     setAttribute(Qt::WA_NoSystemBackground);
     if (parent)

@@ -24,7 +24,8 @@ class LiveTile : public AnimatedWidget {
 public:
     static constexpr double Corner = 14;
 
-    explicit LiveTile(QColor accent, QWidget* parent = nullptr);
+    // `rate`: display frames a second the tile needs (a divisor of the display's rate).
+    explicit LiveTile(QColor accent, QWidget* parent = nullptr, int rate = FrameClock::DisplayRate);
 
     const QColor& accent() const { return m_accent; }
     // Where the dashboard's layout puts the tile; the float is measured from here.

@@ -191,6 +191,35 @@ void drawTileChartMotion(QPainter& painter, QSizeF size, const QString& kind, do
     painter.restore();
 }
 
+QRectF tileChartMotionArea(QSizeF size, const QString& kind)
+{
+    const double w = size.width();
+    const double h = size.height();
+    if (kind == u"spark")
+        // The head's ring (5.5 points and its pen) sits on the right edge, up to the top.
+        return QRectF(-2, -8, w + 10, h + 10);
+    if (kind == u"bars")
+        return QRectF(-1, -3, w + 2, h + 4); // the bars' bright tops stand a point and a half over
+    if (kind == u"ring") {
+        const QPointF centre(w / 2, h / 2);
+        const double reach = ringRadius(size) + 3 + 1.5; // the value's 6-point round-capped pen
+        return QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach);
+    }
+    if (kind == u"dots") {
+        // Only the first dot pulses.
+        const double top = size.height() / 2 - 5.5;
+        return QRectF(w / 13 - 5.5, top, 11, 11).adjusted(-1.5, -1.5, 1.5, 1.5);
+    }
+    return {};
+}
+
+int tileChartRate(const QString& kind)
+{
+    // The spark's line runs up to 1.5 points a 30th of a second in the tallest tile: it keeps
+    // every display frame.
+    return kind == u"spark" ? 60 : 30;
+}
+
 void drawTileChart(QPainter& painter, QSizeF size, const QString& kind, double t, const QColor& accent)
 {
     drawTileChartStill(painter, size, kind, accent);

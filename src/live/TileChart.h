@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -17,6 +18,13 @@ void drawTileChart(QPainter& painter, QSizeF size, const QString& kind, double t
 // what moves with time. drawTileChart draws the first, then the second.
 void drawTileChartStill(QPainter& painter, QSizeF size, const QString& kind, const QColor& accent);
 void drawTileChartMotion(QPainter& painter, QSizeF size, const QString& kind, double t, const QColor& accent);
+
+// Where in `size` the moving half of a chart of `kind` may draw at any time (it may reach a few
+// points past the chart): a frame need not repaint anything of the chart outside it.
+QRectF tileChartMotionArea(QSizeF size, const QString& kind);
+// How often a second the moving half of a chart of `kind` needs a new picture: the slow ones move
+// less than a pixel in a 30th of a second, and look the same at the background's rate.
+int tileChartRate(const QString& kind);
 
 // The chart with its still half drawn once per size and pixel ratio and copied on every frame.
 class TileChartPainter {

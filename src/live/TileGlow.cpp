@@ -27,7 +27,97 @@ void TileGlow::setLook(double opacity, double radius, QRect shape)
     m_opacity = opacity;
     m_radius = radius;
     m_shape = shape;
+    followShape();
     update();
+}
+
+QRect TileGlow::tileRect() const
+{
+    const QWidget* tile = target();
+    const QRect shape = m_shape.isEmpty() && tile ? tile->rect() : m_shape;
+    return shape.translated(Margin, Margin);
+}
+
+QRegion TileGlow::inside() const
+{
+    // Whole pixels within the rounded outline, one more pixel in, so that its antialiased edge
+    // stays with the glow.
+    const QRect tile = tileRect();
+    const int corner = int(std::ceil(m_corner));
+    QRegion region(tile.adjusted(1, corner, -1, -corner));
+    for (int row = 0; row < corner; ++row) {
+        const double dy = m_corner - row;
+        const double dx = dy >= m_corner ? 0 : std::sqrt(m_corner * m_corner - dy * dy);
+        const int inset = int(std::ceil(m_corner - dx)) + 1;
+        if (2 * inset >= tile.width())
+            continue;
+        region += QRect(tile.left() + inset, tile.top() + row, tile.width() - 2 * inset, 1);
+        region += QRect(tile.left() + inset, tile.bottom() - row, tile.width() - 2 * inset, 1);
+    }
+    return region;
+}
+
+void TileGlow::preparePicture()
+{
+    const QRect tileRect = this->tileRect();
+    if (m_pictureSize == size() && m_pictureRadius == m_radius && m_pictureShape == tileRect)
+        return;
+    m_pictureSize = size();
+    m_pictureRadius = m_radius;
+    m_pictureShape = tileRect;
+    m_maskThreshold = -1;
+    m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(Qt::transparent);
+    QPainter picture(&m_picture);
+    picture.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outside;
+    outside.addRect(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(tileRect), m_corner, m_corner);
+    picture.setClipPath(outside.subtracted(shape));
+    paintShadow(picture, QRectF(tileRect), ShadowStyle{m_colour, m_radius, {}, m_corner, true});
+}
+
+void TileGlow::followShape()
+{
+    // The glow is a ring around the tile, as far out as it can be seen: masked to it, it is not
+    // repainted when only something inside the tile changes (the tile's chart, every frame), or
+    // a neighbour a little way off, as a widget under a see-through one otherwise would be.
+    if (!target() || size().isEmpty())
+        return;
+    preparePicture();
+    // Made for the strongest glow yet (in tenths), so that a glow whose strength wavers does not
+    // change its mask, and with it repaint all around, from frame to frame.
+    if (m_maskThreshold >= 0 && m_opacity <= m_maskOpacity)
+        return;
+    m_maskOpacity = std::min(1.0, std::ceil(std::max(m_opacity, m_maskOpacity) * 10) / 10);
+    // Pixels whose strength at that opacity stays under half a step of 8-bit colour show nothing.
+    const int threshold = m_maskOpacity <= 0 ? 256 : int(std::ceil(0.5 / m_maskOpacity));
+    if (threshold == m_maskThreshold)
+        return;
+    m_maskThreshold = threshold;
+    QRegion seen;
+    for (int y = 0; y < m_picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(m_picture.constScanLine(y));
+        int left = 0;
+        while (left < m_picture.width() && qAlpha(line[left]) < threshold)
+            ++left;
+        if (left == m_picture.width())
+            continue;
+        int right = m_picture.width() - 1;
+        while (qAlpha(line[right]) < threshold)
+            --right;
+        seen += QRect(left, y, right - left + 1, 1);
+    }
+    seen -= inside();
+    // An empty mask would be no mask at all.
+    setMask(seen.isEmpty() ? QRegion(0, 0, 1, 1) : seen);
+}
+
+void TileGlow::resizeEvent(QResizeEvent* event)
+{
+    ShadowBehind::resizeEvent(event);
+    followShape();
 }
 
 void TileGlow::paintEvent(QPaintEvent* event)
@@ -35,26 +125,9 @@ void TileGlow::paintEvent(QPaintEvent* event)
     QWidget* tile = target();
     if (!tile || m_opacity <= 0)
         return;
-    const QRect tileRect = (m_shape.isEmpty() ? tile->rect() : m_shape).translated(Margin, Margin);
-    if (m_pictureSize != size() || m_pictureRadius != m_radius || m_pictureShape != tileRect) {
-        m_pictureSize = size();
-        m_pictureRadius = m_radius;
-        m_pictureShape = tileRect;
-        m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        m_picture.fill(Qt::transparent);
-        QPainter picture(&m_picture);
-        picture.setRenderHint(QPainter::Antialiasing);
-        QPainterPath outside;
-        outside.addRect(rect());
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(tileRect), m_corner, m_corner);
-        picture.setClipPath(outside.subtracted(shape));
-        paintShadow(picture, QRectF(tileRect), ShadowStyle{m_colour, m_radius, {}, m_corner, true});
-    }
+    preparePicture();
     // Inside the tile there is no glow: blending nothing there would cost as much as the glow.
-    const int corner = int(std::ceil(m_corner));
-    const QRegion inside = QRegion(tileRect.adjusted(corner, 0, -corner, 0)) | QRegion(tileRect.adjusted(0, corner, 0, -corner));
-    const QRegion region = event->region() - inside;
+    const QRegion region = event->region() - inside();
     if (region.isEmpty())
         return;
     QPainter painter(this);

@@ -23,9 +23,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static constexpr double MaxRadius = 24;
+
+    // The tile's outline in this widget, and the whole pixels within it, where no glow is.
+    QRect tileRect() const;
+    QRegion inside() const;
+    void preparePicture();
+    // Masks the widget to where the glow can be seen.
+    void followShape();
 
     QColor m_colour;
     double m_corner;
@@ -36,6 +44,8 @@ private:
     QSize m_pictureSize;
     double m_pictureRadius = -1;
     QRect m_pictureShape;
+    int m_maskThreshold = -1; // the least alpha of the picture that shows, when the mask was made
+    double m_maskOpacity = 0; // the strength the mask was made for
 };
 
 } // namespace zd
