@@ -112,7 +112,8 @@ private slots:
         WindowFixture ui;
         QCOMPARE(ui.window->shell().section(), ZuveSection::Live);
         HashHold hold(ui.bt->uploads().hasher());
-        QVERIFY(ui.dropFilesHashing({ui.file(QStringLiteral("first.bin"), 3 * 65536)}));
+        // Transfer is not open yet, so the file held in hashing goes in as the link takes any file.
+        ui.bt->enqueue({ui.file(QStringLiteral("first.bin"), 3 * 65536)});
         QVERIFY(hold.waitUntilHeld());
 
         const QString readable = ui.file(QStringLiteral("my notes Ünï.txt"), 10).toLocalFile();

@@ -218,7 +218,8 @@ private slots:
         QTest::addColumn<QString>("rejection");
         QTest::addColumn<QString>("summary");
         QTest::newRow("sent") << "" << "3 files sent to Zuve Puck Pearl";
-        QTest::newRow("failed") << "storage full" << "Upload failed: storage full";
+        // A file's failure names the step it failed at, as its chip does.
+        QTest::newRow("failed") << "storage full" << "Upload failed: BEGIN: storage full";
     }
     void uploadInTheBackgroundIsTold()
     {
