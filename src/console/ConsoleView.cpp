@@ -1,6 +1,7 @@
 #include "ConsoleView.h"
 
 #include "Console.h"
+#include "TranscriptLine.h"
 
 #include "kit/SeeThroughScroll.h"
 #include "kit/TextStyles.h"
@@ -166,10 +167,7 @@ void ConsoleView::showLines()
         const ConsoleLine& line = lines[i];
         QLabel* label = m_labels.value(line.id);
         if (!label) {
-            label = new QLabel(m_transcript->widget());
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label = new TranscriptLine(m_transcript->widget());
             label->setFont(monoFont(TranscriptFontSize));
             m_linesColumn->insertWidget(int(i), label);
             label->show(); // at once, not on the layout's next turn

@@ -8,8 +8,10 @@
 #include "shell/ContentView.h"
 #include "shell/ShellState.h"
 #include "kit/FrameClock.h"
+#include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -53,6 +55,27 @@ struct ConsoleScreen {
     }
 };
 
+// A token of capitals and digits: no descenders or ascenders, so each painted row of it is a
+// band of ink of its own.
+QString token(int length)
+{
+    static const QString alphabet = QStringLiteral("ABCDEF0123456789");
+    QString out;
+    for (int i = 0; i < length; ++i)
+        out += alphabet[(i * 7 + i / 16) % alphabet.size()];
+    return out;
+}
+
+// How many pixels of `image` differ from black.
+int inkPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += painted::inkDistance(image.pixel(x, y), qRgb(0, 0, 0)) > 60;
+    return count;
+}
+
 QStringList typed(LinkFixture& link, const QStringList& inputs)
 {
     Console console;
@@ -76,6 +99,8 @@ private slots:
     void colourOfEachKind();
     void viewRunsALineOnReturn();
     void viewKeepsTheNewestLineInView();
+    void aWordWiderThanTheLineBreaksAnywhere_data();
+    void aWordWiderThanTheLineBreaksAnywhere();
     void choosingTheSectionAgainStartsAFreshConsole();
 };
 
@@ -258,6 +283,70 @@ void ConsoleTest::viewKeepsTheNewestLineInView()
     const int headerBottom = title->mapTo(&view, QPoint(0, title->height())).y();
     const int transcriptTop = view.transcript()->viewport()->mapTo(&view, QPoint(0, 0)).y();
     QVERIFY2(transcriptTop - headerBottom >= 8, qPrintable(QString::number(transcriptTop - headerBottom)));
+}
+
+void ConsoleTest::aWordWiderThanTheLineBreaksAnywhere_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("300-character token, wide") << 300 << QSize(1000, 700);
+    QTest::newRow("300-character token, narrow") << 300 << QSize(700, 500);
+    QTest::newRow("10,000-character paste, wide") << 10000 << QSize(1000, 700);
+    QTest::newRow("10,000-character paste, narrow") << 10000 << QSize(700, 500);
+}
+
+// A word wider than the tile is broken into rows inside it, and the lines typed after it are laid
+// out in the tile's width: what the transcript shows of a later sentence is all of it.
+void ConsoleTest::aWordWiderThanTheLineBreaksAnywhere()
+{
+    QFETCH(int, length);
+    QFETCH(QSize, size);
+    ConsoleScreen screen(size);
+    const QString pasted = token(length);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(screen.input, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(screen.input->text(), pasted);
+    QTest::keyClick(screen.input, Qt::Key_Return);
+    const QString sentence = QStringLiteral("the link is quiet now and every later line keeps its words inside the tile, "
+                                            "wrapped between words as a sentence should be, from its first word until the very last word");
+    screen.type(QStringLiteral("say ") + sentence);
+    QCoreApplication::processEvents();
+
+    QWidget* viewport = screen.view->transcript()->viewport();
+    const QList<QLabel*> labels = screen.view->lineLabels();
+    QCOMPARE(labels.size(), 5);
+    QCOMPARE(labels[1]->text(), QStringLiteral("> ") + pasted);
+    for (QLabel* label : labels) {
+        const QRect inViewport(label->mapTo(viewport, QPoint(0, 0)), label->size());
+        QVERIFY2(inViewport.left() >= 0 && inViewport.right() < viewport->width(),
+                 qPrintable(QStringLiteral("%1 wide at %2 in %3").arg(inViewport.width()).arg(inViewport.left()).arg(viewport->width())));
+    }
+
+    // The token's echo is painted as many rows as it takes at this width, not cut after the first.
+    QLabel* echo = labels[1];
+    const double advance = QFontMetricsF(echo->font()).horizontalAdvance(echo->text());
+    const int rows = int(std::ceil(advance / echo->width()));
+    const int bands = painted::inkBands(painted::pixelsOf(echo));
+    QVERIFY2(bands >= rows && bands <= rows + 1, qPrintable(QStringLiteral("%1 bands for %2 rows").arg(bands).arg(rows)));
+
+    // The later sentence, scrolled into view as the newest line: what the viewport shows of it is
+    // everything it paints, wrapped into rows as a word-wrapping label of its width wraps it.
+    QLabel* last = labels.last();
+    QCOMPARE(last->text(), QStringLiteral("Zuve: ") + sentence);
+    const QRect shown = QRect(last->mapTo(viewport, QPoint(0, 0)), last->size()) & viewport->rect();
+    QCOMPARE(shown.size(), last->size());
+    const QImage whole = painted::pixelsOf(last);
+    const QImage inTile = painted::pixelsOf(viewport).copy(shown);
+    QVERIFY(inkPixels(whole) > 500);
+    QCOMPARE(inkPixels(inTile), inkPixels(whole));
+    QLabel reference(last->text());
+    reference.setFont(last->font());
+    setTextColour(&reference, Qt::white);
+    reference.setWordWrap(true);
+    reference.setFixedWidth(last->width());
+    reference.setFixedHeight(reference.heightForWidth(last->width()));
+    QCOMPARE(painted::inkBands(inTile), painted::inkBands(painted::pixelsOf(&reference)));
+    QVERIFY(painted::inkBands(inTile) >= 2);
 }
 
 void ConsoleTest::choosingTheSectionAgainStartsAFreshConsole()

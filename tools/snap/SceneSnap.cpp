@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     parser.addOptions({
         {QStringLiteral("scene"),
          QStringLiteral("transfer-empty, transfer-hover, transfer-uploading, transfer-pace, transfer-failed, "
-                        "transfer-pucks-<count>, transfer-hostile-name, console, "
+                        "transfer-pucks-<count>, transfer-hostile-name, console, console-long, "
                         "panel-updates-answered, panel-account-edited, gate-ask, gate-waiting, gate-denied, voice-pills, "
                         "startup, lock, vault, or one of the Live section's: live-t0, live-mid, live-settled, "
                         "live-telemetry, live-reveal-<seconds>, live-backup-idle, live-backup-40, live-backup-done, "
@@ -99,6 +99,20 @@ int main(int argc, char** argv)
         window.shell().setSection(zd::ZuveSection::Console);
         typeCommands(window, {QStringLiteral("help"), QStringLiteral("status"), QStringLiteral("whoami"),
                               QStringLiteral("say   Hello   from the desk"), QStringLiteral("Reboot now")});
+        session.settle(0.5);
+    } else if (scene == u"console-long") {
+        // A 300-character token and a 10,000-character paste, then lines typed after them.
+        window.shell().setSection(zd::ZuveSection::Console);
+        auto* input = window.findChild<zd::ConsoleView*>()->input();
+        QString token;
+        for (int i = 0; i < 10000; ++i)
+            token += QStringLiteral("0123456789abcdef")[(i * 7 + i / 16) % 16];
+        typeCommands(window, {QStringLiteral("say ") + token.left(300)});
+        input->insert(token);
+        QTest::keyClick(input, Qt::Key_Return);
+        typeCommands(window, {QStringLiteral("say every later line keeps its words inside the tile, wrapped between words as "
+                                             "a sentence should be, from its first word to its very last word"),
+                              QStringLiteral("help")});
         session.settle(0.5);
     } else if (scene.startsWith(u"transfer-")) {
         // More pucks nearby (transfer-pucks-50), or one whose name is hostile, connected.
