@@ -41,8 +41,10 @@ void SymbolButton::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(m_look.colour);
     painter.drawText(rect(), Qt::AlignCenter, iconLigature(m_look.symbol));
-    if (hasFocus())
+    if (showsFocusRing(this)) {
+        painter.setOpacity(m_opacity); // the button's own fade, not the dimming of a press
         paintFocusRing(painter, rect(), 3);
+    }
 }
 
 } // namespace zd

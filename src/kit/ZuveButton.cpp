@@ -118,7 +118,7 @@ void ZuveButton::paintEvent(QPaintEvent*)
     painter.setBrush(fill);
     painter.setPen(stroke);
     painter.drawRoundedRect(r, corner, corner);
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, r, corner, fill);
 
     QFontMetricsF metrics(m_style.font);

@@ -73,7 +73,7 @@ void ZuveSwitch::paintEvent(QPaintEvent*)
     paintShadow(painter, knob, {rgb(0, 0, 0, 0.35), 2, {0, 1}, knob.height() / 2});
     painter.setBrush(Qt::white);
     painter.drawEllipse(knob);
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, track.adjusted(-3, -3, 3, 3), radius + 3);
 }
 

@@ -116,7 +116,7 @@ void RunLogButton::keyPressEvent(QKeyEvent* event)
 void RunLogButton::paintEvent(QPaintEvent*)
 {
     // The text paints itself below; the button adds only the focus ring around it.
-    if (!hasFocus())
+    if (!showsFocusRing(this))
         return;
     QPainter painter(this);
     paintFocusRing(painter, rect(), 3);

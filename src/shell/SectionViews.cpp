@@ -61,6 +61,7 @@ DetailSwitch::DetailSwitch(ShellState& shell, Clock& clock, SectionViewFactory f
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 18);
     connect(&m_shell, &ShellState::sectionChanged, this, &DetailSwitch::showSection);
+    connect(&m_shell, &ShellState::sectionEntered, this, &DetailSwitch::enterSection);
     connect(&m_shell, &ShellState::assembleTokenChanged, this, &DetailSwitch::passAssembleToken);
     showSection();
 }
@@ -73,10 +74,21 @@ void DetailSwitch::showSection()
         m_current->setParent(this);
         layout()->addWidget(m_current);
         m_current->show();
-        // A view that names where typing goes (the Console's input) takes the focus on opening.
-        if (m_current->focusProxy())
-            m_current->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void DetailSwitch::enterSection()
+{
+    if (!m_current)
+        return;
+    // Where the work is: what the view names as where typing goes (the Console's input), else its
+    // first control in the Tab order; a view with no control leaves the focus where it is.
+    QWidget* target = m_current->focusProxy() ? m_current.data() : nullptr;
+    for (QWidget* w = m_current->nextInFocusChain(); !target && w != m_current; w = w->nextInFocusChain())
+        if (m_current->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_current) && w->isEnabled())
+            target = w;
+    if (target)
+        target->setFocus(Qt::MouseFocusReason);
 }
 
 void DetailSwitch::passAssembleToken()

@@ -50,6 +50,7 @@ public:
 
 private:
     void showSection();
+    void enterSection();
     void passAssembleToken();
 
     ShellState& m_shell;

@@ -38,6 +38,9 @@ public:
 
     ZuveSection section() const { return m_section; }
     void setSection(ZuveSection section);
+    // Asks for the focus to go where the section's work is (the Console's input), as a click on
+    // its row means to work there; opening a section by keyboard leaves the focus where it is.
+    void enterSection() { emit sectionEntered(); }
     bool showStartup() const { return m_showStartup; }
     bool showVault() const { return m_showVault; }
     int assembleToken() const { return m_assembleToken; }
@@ -62,6 +65,7 @@ public:
 signals:
     void layersChanged();
     void sectionChanged();
+    void sectionEntered();
     void assembleTokenChanged();
 
 private:

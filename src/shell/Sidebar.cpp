@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zd {
 
 namespace {
@@ -121,10 +123,18 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
     rows->setContentsMargins(10, 14, 10, 0);
     rows->setSpacing(4);
     for (const ZuveSection section : allSections()) {
-        auto* row = new SidebarRow(section, section == m_shell.section(), [this, section] { m_shell.setSection(section); }, list);
+        auto* row = new SidebarRow(section, section == m_shell.section(), [this, section](SidebarRow::PressedBy by) {
+            m_shell.setSection(section);
+            // A click means to work in the section; keys keep walking the rows.
+            if (by == SidebarRow::PressedBy::Mouse)
+                m_shell.enterSection();
+        }, list);
+        connect(row, &SidebarRow::walk, this, [this, row](int step) { walk(row, step); });
+        connect(row, &SidebarRow::focused, this, [this, row] { makeTabStop(row); });
         rows->addWidget(row);
         m_rows.append(row);
     }
+    makeTabStop(nullptr);
     rows->addStretch(1);
     setSeeThroughWidget(*scroll, list);
     column->addWidget(scroll, 1);
@@ -189,6 +199,26 @@ void Sidebar::showSection()
 {
     for (SidebarRow* row : m_rows)
         row->setSelected(row->section() == m_shell.section());
+    const bool walking = std::any_of(m_rows.begin(), m_rows.end(), [](const SidebarRow* row) { return row->hasFocus(); });
+    if (!walking)
+        makeTabStop(nullptr);
+}
+
+void Sidebar::walk(SidebarRow* from, int step)
+{
+    const qsizetype to = m_rows.indexOf(from) + step;
+    if (to >= 0 && to < m_rows.size())
+        m_rows[to]->setFocus(Qt::TabFocusReason);
+}
+
+void Sidebar::makeTabStop(SidebarRow* stop)
+{
+    // The rows are one stop of the Tab chain, as a group of choices is on the desktop: Tab comes in
+    // on the selected row (or the one last walked to) and goes on past the others.
+    for (SidebarRow* row : m_rows) {
+        const bool isStop = stop ? row == stop : row->selected();
+        row->setFocusPolicy(isStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void Sidebar::showLink()

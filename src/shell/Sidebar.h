@@ -39,6 +39,10 @@ private:
     QWidget* makeBrand();
     QWidget* makeFooter();
     void showSection();
+    // Moves the focus `step` rows from `from`, stopping at the first and the last.
+    void walk(SidebarRow* from, int step);
+    // Makes `stop` (or the selected row, when null) the rows' one place in the Tab chain.
+    void makeTabStop(SidebarRow* stop);
     void showLink();
     void showLastEvent();
 

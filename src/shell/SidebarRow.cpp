@@ -5,6 +5,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -23,14 +24,46 @@ QFont labelFont()
 }
 } // namespace
 
-SidebarRow::SidebarRow(ZuveSection section, bool selected, std::function<void()> action, QWidget* parent)
+SidebarRow::SidebarRow(ZuveSection section, bool selected, std::function<void(PressedBy)> action, QWidget* parent)
     : ChoiceButton(parent), m_section(section)
 {
     setText(sectionLabel(section));
     setAccessibleName(sectionLabel(section));
     setChosen(selected);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+    connect(this, &QAbstractButton::clicked, this, [this, action = std::move(action)] { action(m_pressedBy); });
+}
+
+void SidebarRow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return ChoiceButton::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        emit walk(-1);
+        return event->accept();
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        emit walk(+1);
+        return event->accept();
+    default:
+        ChoiceButton::keyPressEvent(event);
+    }
+}
+
+void SidebarRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The click, if this release makes one, is emitted from inside the base class's handler.
+    m_pressedBy = PressedBy::Mouse;
+    ChoiceButton::mouseReleaseEvent(event);
+    m_pressedBy = PressedBy::Keyboard;
+}
+
+void SidebarRow::focusInEvent(QFocusEvent* event)
+{
+    ChoiceButton::focusInEvent(event);
+    emit focused();
 }
 
 QSize SidebarRow::sizeHint() const
@@ -50,7 +83,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
         shape.addRoundedRect(r, 10, 10);
         painter.fillPath(shape, withOpacity(ZuveTheme::zuveBlue(), 0.10));
     }
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, r, 10);
     const QColor foreground = selected ? ZuveTheme::textPrimary() : ZuveTheme::textDim();
     const QRectF content = r.adjusted(PadH, PadV, -PadH, -PadV);

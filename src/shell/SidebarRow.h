@@ -9,11 +9,15 @@
 namespace zd {
 
 // One navigation row: the section's icon and label, and a glowing bar when it is the selected one.
-// Assistive technology reads the selected one as selected.
+// Assistive technology reads the selected one as selected. The arrow keys ask to walk to the
+// previous or next row (`walk`); the row does not move the focus itself.
 class SidebarRow : public ChoiceButton {
     Q_OBJECT
 public:
-    SidebarRow(ZuveSection section, bool selected, std::function<void()> action, QWidget* parent = nullptr);
+    // How the row was pressed: a click may take the focus on into the section, a key keeps it here.
+    enum class PressedBy { Keyboard, Mouse };
+
+    SidebarRow(ZuveSection section, bool selected, std::function<void(PressedBy)> action, QWidget* parent = nullptr);
 
     ZuveSection section() const { return m_section; }
     bool selected() const { return chosen(); }
@@ -21,11 +25,20 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // -1 for the row above, +1 for the row below.
+    void walk(int step);
+    void focused();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     ZuveSection m_section;
+    PressedBy m_pressedBy = PressedBy::Keyboard;
 };
 
 } // namespace zd

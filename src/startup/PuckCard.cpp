@@ -140,7 +140,7 @@ void PuckCard::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(4 + statusFont().letterSpacing() / 2, y, width() - 8, lineHeight(statusFont())),
                      Qt::AlignHCenter | Qt::AlignVCenter, statusText(m_puck, m_state));
 
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         const QRectF stack(frame.left() - 16, Margin - 8, Picture + 32, stackHeight() + 16);
         paintFocusRing(painter, stack, 14);
     }

@@ -177,7 +177,7 @@ void DropBox::paintEvent(QPaintEvent*)
     painter.setPen(pen);
     painter.setBrush(ZuveTheme::panelBase());
     painter.drawRoundedRect(r, Corner, Corner);
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, r, Corner);
 }
 

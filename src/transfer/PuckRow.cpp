@@ -98,7 +98,7 @@ void PuckRow::paintEvent(QPaintEvent*)
     painter.setBrush(selected ? withOpacity(ZuveTheme::zuveBlue(), 0.10) : rgb(1, 1, 1, isDown() ? 0.06 : 0.03));
     painter.setPen(QPen(selected ? withOpacity(ZuveTheme::zuveBlue(), 0.5) : ZuveTheme::panelStroke(), 1));
     painter.drawRoundedRect(r, Corner, Corner);
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, r, Corner);
 }
 

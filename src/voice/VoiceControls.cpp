@@ -270,7 +270,7 @@ void MicToggle::paintEvent(QPaintEvent*)
     painter.setPen(look.colour);
     painter.drawText(rect(), Qt::AlignCenter, look.ligature);
     painter.setOpacity(1);
-    if (hasFocus())
+    if (showsFocusRing(this))
         paintFocusRing(painter, rect(), height() / 2.0);
 }
 

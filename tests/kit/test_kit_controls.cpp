@@ -38,6 +38,8 @@ struct Host {
         column->addWidget(control);
         window.show();
         QApplication::setActiveWindow(&window);
+        // Activating the window already focused its first control, for no keyboard reason.
+        control->clearFocus();
         control->setFocus(Qt::TabFocusReason);
     }
 };

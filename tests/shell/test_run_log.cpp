@@ -420,7 +420,7 @@ private slots:
         // The focus shows as the kit's ring around the event.
         button->clearFocus();
         const QImage unfocused = painted::pixelsOf(button);
-        button->setFocus();
+        button->setFocus(Qt::TabFocusReason); // the ring is the keyboard's
         QVERIFY(button->hasFocus());
         const QImage focused = painted::pixelsOf(button);
         const QPoint leftEdge(2, button->height() / 2);

@@ -165,14 +165,12 @@ void ShellWindowTest::focusFollowsTheScreens()
     QCOMPARE(focus->accessibleName(), QStringLiteral("Live"));
     QVERIFY(focus->isVisible());
 
-    // Opening the Console from the keyboard puts the focus in its input.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Opening the Console from the keyboard keeps the focus on its row, so the arrows walk on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Console"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(ui.window->shell().section(), ZuveSection::Console);
-    auto* input = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY(input);
-    QCOMPARE(input->accessibleName(), QStringLiteral("Command"));
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Console"));
 
     // The lock screen takes the focus while it covers the window, and gives it back.
     ui.window->shell().lockPressed();
