@@ -85,6 +85,14 @@ void TileGlow::followShape()
     // a neighbour a little way off, as a widget under a see-through one otherwise would be.
     if (!target() || size().isEmpty())
         return;
+    if (!m_shape.isEmpty()) {
+        // A tile whose outline changes from frame to frame (one that grows as it glows): a new
+        // mask each frame would repaint all around it each frame.
+        if (m_maskThreshold != 0)
+            clearMask();
+        m_maskThreshold = 0;
+        return;
+    }
     preparePicture();
     // Made for the strongest glow yet (in tenths), so that a glow whose strength wavers does not
     // change its mask, and with it repaint all around, from frame to frame.
