@@ -69,25 +69,21 @@ void SimWorld::setAdapterState(AdapterState state)
 
 void SimWorld::setStackRunning(bool running)
 {
-    if (running == m_stackRunning)
-        return;
-    m_stackRunning = running;
-    if (!running)
-        loseEverything(QStringLiteral("BlueZ stopped"));
-    else
-        for (auto& device : m_devices)
-            device->known = true;
-    if (m_central)
-        m_central->reportState();
+    setPresence(m_stackRunning, running, QStringLiteral("BlueZ stopped"));
 }
 
 void SimWorld::setAdapterPresent(bool present)
 {
-    if (present == m_adapterPresent)
+    setPresence(m_adapterPresent, present, QStringLiteral("The adapter was removed"));
+}
+
+void SimWorld::setPresence(bool& presence, bool present, const QString& goneReason)
+{
+    if (present == presence)
         return;
-    m_adapterPresent = present;
+    presence = present;
     if (!present)
-        loseEverything(QStringLiteral("The adapter was removed"));
+        loseEverything(goneReason);
     else
         for (auto& device : m_devices)
             device->known = true;

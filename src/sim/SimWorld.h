@@ -89,6 +89,8 @@ private:
     void startAdvertising();
     // The stack or its adapter went: every link ends and every device is forgotten.
     void loseEverything(const QString& reason);
+    // The stack or the adapter coming or going: what goes takes every link and device with it.
+    void setPresence(bool& presence, bool present, const QString& goneReason);
     void advertiseRound(quint64 generation);
     int nextRssi(const SimAdvertising& advertising);
 
