@@ -247,9 +247,9 @@ private slots:
         QVERIFY(link.finished());
     }
 
-    // A connection asked for while the adapter is off is refused at once (BlueZ answers NotReady),
-    // so the link is not left waiting for the end of an attempt that never started: once the
-    // adapter is back, the next upload connects and sends.
+    // While the adapter is off no puck is listed, so a tap starts nothing and leaves the file
+    // waiting rather than failing it; once the adapter is back the puck is heard and chosen
+    // again, and the next tap sends the file.
     void uploadTappedWhileTheAdapterIsOffLeavesLaterUploadsWorking()
     {
         UploadFixture link;
@@ -260,16 +260,15 @@ private slots:
         StdoutCapture out;
         link.bt->uploadToSelected();
         link.clock.advance(0.5);
-        QVERIFY(out.lines().filter(QStringLiteral("[BT] Connect failed:")).size() == 1);
-        link.world.setAdapterState(AdapterState::PoweredOn);
-        QVERIFY(link.finished());
-        QCOMPARE(link.statuses(), QStringList{"failed: Connect timed out"});
+        QVERIFY(!link.bt->isSending());
+        QCOMPARE(out.lines().filter(QStringLiteral("is no longer in scan list")).size(), 1);
+        QCOMPARE(link.statuses(), QStringList{"pending"});
 
-        link.bt->enqueue({link.file(QStringLiteral("b"), "b")});
-        QVERIFY(link.waitForDigests());
+        link.world.setAdapterState(AdapterState::PoweredOn);
+        QVERIFY(link.advanceUntil([&] { return link.bt->selectedDevice().has_value(); }, 10, 0.1));
         link.bt->uploadToSelected();
         QVERIFY(link.finished());
-        QCOMPARE(link.statuses(), (QStringList{"failed: Connect timed out", "done"}));
+        QCOMPARE(link.statuses(), QStringList{"done"});
         QCOMPARE(link.puck().receivedFiles().size(), 1);
         QVERIFY(link.puck().receivedFiles()[0].accepted);
     }
