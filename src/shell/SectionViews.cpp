@@ -11,11 +11,6 @@
 #include "panels/Updates.h"
 #include "transfer/TransferView.h"
 
-#include "kit/TextStyles.h"
-#include "kit/ZuveGlass.h"
-#include "kit/ZuveTheme.h"
-
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace zd {
@@ -31,28 +26,10 @@ QWidget* makeSectionView(ZuveSection section, const SectionContext& context)
     case ZuveSection::Account: return new AccountView;
     case ZuveSection::Usage: return new LedgerUsageView;
     case ZuveSection::Security: return new DataSecurityView;
-    default: return new SectionPlaceholder(section, context.assembleToken);
     }
-}
-
-SectionPlaceholder::SectionPlaceholder(ZuveSection section, int assembleToken, QWidget* parent)
-    : QWidget(parent), m_assembleToken(assembleToken)
-{
-    setAccessibleName(sectionLabel(section));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 28, 0, 0);
-    column->setSpacing(16);
-    auto* title = new QLabel(this);
-    setStyledText(title, sectionLabel(section), zuveSectionTitle(), ZuveTheme::textPrimary());
-    column->addWidget(title);
-    auto* panel = new ZuveGlass(16, this);
-    auto* inside = new QVBoxLayout(panel);
-    inside->setContentsMargins(0, 0, 0, 0); // the panel pads its content itself
-    auto* note = new QLabel(panel);
-    setStyledText(note, QStringLiteral("This section is not built yet."), zuveBody(13), ZuveTheme::textDim());
-    inside->addWidget(note);
-    column->addWidget(panel);
-    column->addStretch(1);
+    // No default above, so that a section added without a view is a compiler warning; a value
+    // outside the sections shows nothing.
+    return nullptr;
 }
 
 DetailSwitch::DetailSwitch(ShellState& shell, Clock& clock, SectionViewFactory factory, QWidget* parent)

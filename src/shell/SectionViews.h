@@ -22,22 +22,9 @@ struct SectionContext {
 
 using SectionViewFactory = std::function<QWidget*(ZuveSection, const SectionContext&)>;
 
-// The application's views of the sections. A view that follows the assemble token declares a
-// writable "assembleToken" property.
+// The application's views of the sections, one for each. A view that follows the assemble token
+// declares a writable "assembleToken" property.
 QWidget* makeSectionView(ZuveSection section, const SectionContext& context);
-
-// PLACEHOLDER view of a section that is not built yet: its title on a glass panel.
-class SectionPlaceholder : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(int assembleToken READ assembleToken WRITE setAssembleToken)
-public:
-    explicit SectionPlaceholder(ZuveSection section, int assembleToken = 0, QWidget* parent = nullptr);
-    int assembleToken() const { return m_assembleToken; }
-    void setAssembleToken(int token) { m_assembleToken = token; }
-
-private:
-    int m_assembleToken;
-};
 
 // The detail column's body: the chosen section's view, made when the section is chosen and
 // destroyed (with the models it owns) when another one is.

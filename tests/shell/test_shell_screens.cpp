@@ -59,6 +59,8 @@ private slots:
     void windowStacksAndDestroysScreensAfterTheirFade();
     void controlsExistOnlyInTheMainLayout();
     void detailSwitchStartsASectionAfresh();
+    void everySectionOpensItsOwnView_data();
+    void everySectionOpensItsOwnView();
     void windowKeepsItsMinimumSize();
 };
 
@@ -303,6 +305,46 @@ void ShellScreensTest::detailSwitchStartsASectionAfresh()
     auto* live = window.findChild<LiveView*>();
     QVERIFY(live);
     QCOMPARE(live->assembleToken(), 1);
+}
+
+void ShellScreensTest::everySectionOpensItsOwnView_data()
+{
+    QTest::addColumn<int>("index"); // in the sidebar
+    QTest::addColumn<QString>("className");
+    const QStringList classes{QStringLiteral("zd::LiveView"),    QStringLiteral("zd::ConsoleView"),
+                              QStringLiteral("zd::TransferView"), QStringLiteral("zd::UpdatesView"),
+                              QStringLiteral("zd::AIModulesView"), QStringLiteral("zd::AccountView"),
+                              QStringLiteral("zd::LedgerUsageView"), QStringLiteral("zd::DataSecurityView")};
+    QCOMPARE(allSections().size(), classes.size());
+    for (int i = 0; i < classes.size(); ++i)
+        QTest::newRow(qPrintable(sectionLabel(allSections().at(i)))) << i << classes.at(i);
+}
+
+void ShellScreensTest::everySectionOpensItsOwnView()
+{
+    QFETCH(int, index);
+    QFETCH(QString, className);
+    LinkFixture link;
+    link.start();
+    FrameClock frames(link.clock);
+    ContentView window(*link.bt, link.clock);
+    window.resize(1280, 800);
+    window.show();
+    window.shell().startupDone();
+    link.clock.advance(1.7);
+    auto* sidebar = window.findChild<Sidebar*>();
+    QVERIFY(sidebar);
+    // Another section first, so that the click below changes the view.
+    window.shell().setSection(allSections().at((index + 1) % allSections().size()));
+    QTest::mouseClick(sidebar->rows().at(index), Qt::LeftButton);
+    QCOMPARE(window.shell().section(), allSections().at(index));
+    auto* detail = window.findChild<DetailSwitch*>();
+    QVERIFY(detail);
+    QWidget* view = detail->current();
+    QVERIFY(view);
+    QCOMPARE(QString::fromLatin1(view->metaObject()->className()), className);
+    QVERIFY(view->isVisible());
+    QVERIFY(!view->size().isEmpty());
 }
 
 void ShellScreensTest::windowKeepsItsMinimumSize()
