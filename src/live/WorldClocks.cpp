@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace zd {
 
 namespace {
@@ -31,7 +33,7 @@ QString clockCellTime(const QString& timeZone, const QDateTime& now)
 ClockCell::ClockCell(QString city, QString timeZone, QDateTime now, QWidget* parent)
     : QWidget(parent), m_city(std::move(city)), m_timeZone(std::move(timeZone)), m_now(std::move(now))
 {
-    setFixedSize(114, 44);
+    setFixedSize(Width, Height);
     setAccessibleName(m_city);
 }
 
@@ -70,43 +72,42 @@ void ClockCell::paintFace(QPainter& painter) const
     drawDotTime(painter, QSizeF(96, 15), timeText(), ember());
 }
 
-namespace {
-constexpr int CellWidth = 114;
-constexpr int CellHeight = 44;
-constexpr int Spacing = 8;
-} // namespace
-
 WorldClocks::WorldClocks(QList<ClockZone> zones, Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
     const QDateTime now = m_clock.now();
     for (const ClockZone& zone : zones)
         m_cells.append(new ClockCell(zone.city, zone.timeZone, now, this));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_count = int(m_cells.size());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    arrange(m_count, m_cellWidth, m_spacing);
     m_clock.after(1.0, this, [this] { tick(); });
+}
+
+void WorldClocks::arrange(int count, int cellWidth, int spacing)
+{
+    m_count = std::clamp(count, 0, int(m_cells.size()));
+    m_cellWidth = cellWidth;
+    m_spacing = spacing;
+    int x = 0;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        ClockCell* cell = m_cells[i];
+        cell->setFixedSize(m_cellWidth, ClockCell::Height);
+        cell->move(x, 0);
+        cell->setVisible(i < m_count);
+        x += m_cellWidth + m_spacing;
+    }
+    setFixedSize(sizeHint());
+    updateGeometry();
 }
 
 QSize WorldClocks::sizeHint() const
 {
-    const int n = int(m_cells.size());
-    return {n * CellWidth + std::max(0, n - 1) * Spacing, CellHeight};
+    return {m_count > 0 ? m_count * m_cellWidth + (m_count - 1) * m_spacing : 0, ClockCell::Height};
 }
 
 QSize WorldClocks::minimumSizeHint() const
 {
-    // Every clock may give way to what shares the row.
-    return {0, CellHeight};
-}
-
-void WorldClocks::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    int x = 0;
-    for (ClockCell* cell : m_cells) {
-        const bool fits = x + CellWidth <= width();
-        cell->setVisible(fits);
-        cell->move(x, (height() - CellHeight) / 2);
-        x += CellWidth + Spacing;
-    }
+    return sizeHint();
 }
 
 void WorldClocks::tick()

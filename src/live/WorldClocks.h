@@ -24,6 +24,9 @@ QString clockCellTime(const QString& timeZone, const QDateTime& now);
 class ClockCell : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int Width = 114;
+    static constexpr int Height = 44;
+
     ClockCell(QString city, QString timeZone, QDateTime now, QWidget* parent = nullptr);
 
     const QString& city() const { return m_city; }
@@ -42,8 +45,8 @@ private:
     PaintCache m_cache;
 };
 
-// A row of city clocks, 8 apart, brought up to date once a second. When the row is given less
-// room than it asks for, the cities at its end that do not fit are left out.
+// A row of city clocks, 8 apart, brought up to date once a second. Where the window is short of
+// room, the row is told how many to show (the first ones), how wide and how far apart.
 class WorldClocks : public QWidget {
     Q_OBJECT
 public:
@@ -51,17 +54,20 @@ public:
 
     const QList<ClockCell*>& cells() const { return m_cells; }
 
+    void arrange(int count, int cellWidth, int spacing);
+    int shownCount() const { return m_count; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void tick();
 
     Clock& m_clock;
     QList<ClockCell*> m_cells;
+    int m_count;
+    int m_cellWidth = ClockCell::Width;
+    int m_spacing = 8;
 };
 
 } // namespace zd

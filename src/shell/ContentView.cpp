@@ -155,9 +155,12 @@ void ContentView::fitTopRow()
     auto* row = qobject_cast<ControlRow*>(layerWidget(Layer::ControlRow));
     if (!main || !row)
         return;
-    const TopRowPlan plan = planTopRow(width(), row->clocksLeft(), row->controlsWidth(), main->header()->chipWidth());
-    main->header()->setChipReserve(plan.chipReserve);
-    row->setClocksRoom(plan.clocksRoom);
+    HeaderBar* header = main->header();
+    const TopRowPlan plan = planTopRow(
+        {width(), row->clocksLeft(), row->controlsWidth(), row->widestControlsWidth(), header->chipWidths()});
+    header->setChipReserve(plan.chipReserve);
+    header->setChipDetail(plan.chipDetail, plan.chipRoom);
+    row->arrangeClocks(plan.clocks);
 }
 
 double ContentView::opacityOf(const Fade& fade) const

@@ -49,6 +49,11 @@ ControlRow::ControlRow(ShellState& shell, Clock& clock, QWidget* parent) : QWidg
     });
 }
 
+QWidget* ControlRow::pill() const
+{
+    return m_pill;
+}
+
 void ControlRow::placeStatusLine()
 {
     // From the pill's leading edge to the sever button's trailing edge, just under them.
@@ -100,11 +105,17 @@ int ControlRow::controlsWidth() const
            + m_lock->sizeHint().width() + m_sever->sizeHint().width() + 3 * row->spacing();
 }
 
-void ControlRow::setClocksRoom(int width)
+int ControlRow::widestControlsWidth() const
 {
-    if (m_clocks->maximumWidth() == width)
+    return controlsWidth() - m_pill->sizeHint().width() + m_pill->widestWidth();
+}
+
+void ControlRow::arrangeClocks(const ClockRowFit& fit)
+{
+    if (fit == m_clocksFit)
         return;
-    m_clocks->setMaximumWidth(width);
+    m_clocksFit = fit;
+    m_clocks->arrange(fit.count, fit.cellWidth, fit.spacing);
     layout()->activate();
     placeStatusLine();
     updateMask();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "TopRow.h"
+
 #include <QWidget>
 
 namespace zd {
 
 class Clock;
+class ListeningPill;
 class ShellState;
 class VoiceCaption;
 class VoiceStatusLine;
@@ -20,18 +23,19 @@ public:
     ControlRow(ShellState& shell, Clock& clock, QWidget* parent = nullptr);
 
     WorldClocks* clocks() const { return m_clocks; }
-    QWidget* pill() const { return m_pill; }
+    QWidget* pill() const;
     QWidget* micToggle() const { return m_mic; }
     VoiceStatusLine* statusLine() const { return m_status; }
     VoiceCaption* caption() const { return m_caption; }
     QWidget* lockButton() const { return m_lock; }
     QWidget* severButton() const { return m_sever; }
 
-    // Where the clocks start, and how far the trailing controls reach in from the trailing edge.
+    // Where the clocks start, and how far the trailing controls reach in from the trailing edge,
+    // now and at their widest (the pill's longest label).
     int clocksLeft() const;
     int controlsWidth() const;
-    // The width the clocks may take; those that do not fit are left out.
-    void setClocksRoom(int width);
+    int widestControlsWidth() const;
+    void arrangeClocks(const ClockRowFit& fit);
 
 signals:
     void controlsWidthChanged();
@@ -45,10 +49,11 @@ private:
     void placeStatusLine();
 
     int m_controlsWidth = 0;
+    ClockRowFit m_clocksFit{5};
 
     WorldClocks* m_clocks;
     QWidget* m_mic;
-    QWidget* m_pill;
+    ListeningPill* m_pill;
     VoiceCaption* m_caption = nullptr;
     VoiceStatusLine* m_status = nullptr;
     QWidget* m_lock;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TopRow.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -12,8 +14,10 @@ class PeerLabel;
 class ZuveStatusDot;
 
 // The bar above the section: the link's status chip, rebuilt every second so that the age of an
-// idle link advances. The chip ends where the window's top row leaves it room (setChipReserve); a
-// puck's name longer than the chip's greatest width gives way with "…", so the clocks keep theirs.
+// idle link advances. The chip ends where the window's top row leaves it room (setChipReserve) and
+// shows as much as the row gives it (setChipDetail): the whole line, its name shortened with "…",
+// the state's words alone, or its dot alone. Its tooltip and accessible name always hold the
+// whole line.
 class HeaderBar : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +30,14 @@ public:
     ZuveStatusDot* chipDot() const { return m_dot; }
     QWidget* chip() const { return m_chip; }
     int chipWidth() const;
+    ChipWidths chipWidths() const;
+    ChipDetail chipDetail() const { return m_detail; }
     // The room kept free between the chip's trailing end and the bar's trailing edge.
     void setChipReserve(int width);
+    void setChipDetail(ChipDetail detail, int room);
+
+    // A puck's name keeps at least this many characters before the chip drops it.
+    static constexpr int LeastNameCharacters = 6;
 
 signals:
     void chipWidthChanged();
@@ -35,6 +45,7 @@ signals:
 private:
     void rebuildChip();
     void tick();
+    int chipWidthFor(const QString& text) const;
 
     BluetoothManager& m_bt;
     Clock& m_clock;
@@ -42,6 +53,9 @@ private:
     ZuveStatusDot* m_dot;
     PeerLabel* m_label;
     int m_chipWidth = 0;
+    ChipWidths m_widths;
+    ChipDetail m_detail = ChipDetail::Full;
+    int m_room = 1 << 20;
 };
 
 } // namespace zd

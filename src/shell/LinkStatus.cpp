@@ -27,6 +27,17 @@ StatusLabelParts statusLabelParts(const BluetoothManager& bt)
     return {{}, QStringLiteral("No puck connected")};
 }
 
+QString statusWords(const BluetoothManager& bt)
+{
+    if (bt.state().deviceName())
+        return QStringLiteral("Connected");
+    if (bt.isRecentlyConnected() && bt.lastConnectedDevice()) {
+        if (const auto age = bt.lastSeenText())
+            return QStringLiteral("Idle ") + *age;
+    }
+    return QStringLiteral("No puck connected");
+}
+
 QString statusLabel(const BluetoothManager& bt)
 {
     const StatusLabelParts parts = statusLabelParts(bt);

@@ -21,6 +21,9 @@ struct StatusLabelParts {
     QString words;
 };
 StatusLabelParts statusLabelParts(const BluetoothManager& bt);
+// The chip's text without the puck's name, where the line has no room for it: "Connected",
+// "Idle " and the age, or "No puck connected".
+QString statusWords(const BluetoothManager& bt);
 // The chip's text is bright while connected or recently connected.
 bool statusEmphasis(const BluetoothManager& bt);
 QColor statusColor(const BluetoothManager& bt);

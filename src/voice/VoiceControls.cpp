@@ -189,8 +189,22 @@ void ListeningPill::stateChanged()
 QSize ListeningPill::sizeHint() const
 {
     const QString label = pillLook(m_voice.listening(), m_voice.speaking(), m_voice.level(), m_voice.micState()).label;
-    const int text = QFontMetrics(pillFont()).horizontalAdvance(label);
-    return {PillPadding + PillDot + PillSpacing + text + PillPadding, PillHeight};
+    return {widthFor(label), PillHeight};
+}
+
+int ListeningPill::widthFor(const QString& label) const
+{
+    return PillPadding + PillDot + PillSpacing + QFontMetrics(pillFont()).horizontalAdvance(label) + PillPadding;
+}
+
+int ListeningPill::widestWidth() const
+{
+    int widest = 0;
+    for (const bool speaking : {false, true})
+        for (const bool listening : {false, true})
+            for (const MicState mic : {MicState::Ready, MicState::Off, MicState::Missing})
+                widest = std::max(widest, widthFor(pillLook(listening, speaking, 0, mic).label));
+    return widest;
 }
 
 QRect ListeningPill::dotRect() const

@@ -47,6 +47,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // As wide as its longest label makes it, whatever it says now.
+    int widestWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +56,7 @@ protected:
 private:
     void stateChanged();
     QRect dotRect() const;
+    int widthFor(const QString& label) const;
 
     VoiceManager& m_voice;
 };

@@ -136,32 +136,46 @@ void LiveClocksTest::clocksMoveOnEverySecond()
 
 void LiveClocksTest::citiesThatDoNotFitAreLeftOut_data()
 {
-    QTest::addColumn<int>("width");
     QTest::addColumn<int>("shown");
-    QTest::newRow("all five") << 602 << 5;
-    QTest::newRow("one short") << 601 << 4;
-    QTest::newRow("three") << 400 << 3;
-    QTest::newRow("one") << 114 << 1;
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<int>("spacing");
+    QTest::newRow("all five at ease") << 5 << 114 << 8;
+    QTest::newRow("all five closed up") << 5 << 100 << 2;
+    QTest::newRow("three") << 3 << 108 << 4;
+    QTest::newRow("none") << 0 << 114 << 8;
 }
 
+// The first cities stay, in their order, as wide and as far apart as the row is told; each still
+// paints its whole time inside its frame.
 void LiveClocksTest::citiesThatDoNotFitAreLeftOut()
 {
-    QFETCH(int, width);
     QFETCH(int, shown);
+    QFETCH(int, cell);
+    QFETCH(int, spacing);
     VirtualClock clock;
     const QList<ClockZone> zones{{"SF", "America/Los_Angeles"}, {"NEW YORK", "America/New_York"}, {"LONDON", "Europe/London"},
                                  {"DUBAI", "Asia/Dubai"}, {"TOKYO", "Asia/Tokyo"}};
     WorldClocks clocks(zones, clock);
     QCOMPARE(clocks.sizeHint(), QSize(5 * 114 + 4 * 8, 44));
-    clocks.resize(width, 44);
+    clocks.arrange(shown, cell, spacing);
     clocks.show();
+    QCOMPARE(clocks.sizeHint(), QSize(shown > 0 ? shown * cell + (shown - 1) * spacing : 0, 44));
     int visible = 0;
     for (int i = 0; i < clocks.cells().size(); ++i) {
-        const bool on = !clocks.cells()[i]->isHidden();
-        QCOMPARE(on, i < shown); // the first cities stay, in their order
+        ClockCell* city = clocks.cells()[i];
+        const bool on = !city->isHidden();
+        QCOMPARE(on, i < shown);
         visible += on;
-        if (on)
-            QCOMPARE(clocks.cells()[i]->x(), i * (114 + 8));
+        if (!on)
+            continue;
+        QCOMPARE(city->geometry(), QRect(i * (cell + spacing), 0, cell, 44));
+        // The digits' lit dots stay clear of the frame's left and right edges.
+        const QImage face = city->grab().toImage();
+        const int middle = face.height() / 2 + 8;
+        for (const int x : {0, 1, face.width() - 2, face.width() - 1}) {
+            const QColor edge = face.pixelColor(x, middle);
+            QVERIFY2(edge.red() < 200 || edge.green() < 100, qPrintable(QStringLiteral("x=%1").arg(x)));
+        }
     }
     QCOMPARE(visible, shown);
 }

@@ -6,11 +6,13 @@
 #include "Painted.h"
 
 #include "kit/FrameClock.h"
+#include "kit/PeerLabel.h"
 #include "kit/ZuveTheme.h"
 #include "live/WorldClocks.h"
 #include "shell/ContentView.h"
 #include "shell/ControlRow.h"
 #include "shell/HeaderBar.h"
+#include "shell/LinkStatus.h"
 #include "shell/MainLayout.h"
 #include "shell/ShellState.h"
 #include "shell/Sidebar.h"
@@ -25,6 +27,7 @@
 
 using namespace zd;
 using Layer = ShellState::Layer;
+Q_DECLARE_METATYPE(zd::ChipDetail)
 
 namespace {
 // The window over one puck, past the start-up screen.
@@ -83,54 +86,89 @@ private slots:
 void ShellWindowTest::topRowPlan_data()
 {
     QTest::addColumn<int>("window");
-    QTest::addColumn<int>("chip");
-    QTest::addColumn<int>("reserve");
-    QTest::addColumn<int>("clocksRoom");
-    // Clocks start at 246; the controls reach 340 in from the trailing edge.
-    QTest::newRow("wide") << 1600 << 200 << 350 << 1600 - 350 - 200 - 10 - 246;
-    QTest::newRow("narrowest") << 980 << 200 << 350 << 980 - 350 - 200 - 10 - 246;
-    QTest::newRow("no room left") << 980 << 400 << 350 << 0;
+    QTest::addColumn<int>("controls");
+    QTest::addColumn<int>("clocks");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<ChipDetail>("detail");
+    // Clocks start at 246; the controls reach in from the trailing edge as far as given, 460 at their
+    // widest (300 to 460); the chip is 300 whole, 200 with its name shortened, 120 in words, 36
+    // as a dot.
+    QTest::newRow("wide: all at ease") << 1600 << 400 << 5 << 114 << 8 << ChipDetail::Full;
+    QTest::newRow("the name shortens") << 1480 << 400 << 5 << 114 << 8 << ChipDetail::Full;
+    QTest::newRow("words only") << 1400 << 400 << 5 << 114 << 8 << ChipDetail::Words;
+    QTest::newRow("default: spacing and cells close up") << 1280 << 300 << 5 << 111 << 2 << ChipDetail::Words;
+    QTest::newRow("default: the dot alone") << 1280 << 400 << 5 << 111 << 2 << ChipDetail::Dot;
+    QTest::newRow("default, widest pill: no chip") << 1280 << 460 << 5 << 111 << 2 << ChipDetail::Hidden;
+    QTest::newRow("narrowest") << 980 << 400 << 2 << 114 << 8 << ChipDetail::Dot;
+    QTest::newRow("no room for a clock") << 700 << 400 << 0 << 114 << 8 << ChipDetail::Dot;
 }
 
 void ShellWindowTest::topRowPlan()
 {
     QFETCH(int, window);
-    QFETCH(int, chip);
-    QFETCH(int, reserve);
-    QFETCH(int, clocksRoom);
-    const TopRowPlan plan = planTopRow(window, 246, 340, chip);
-    QCOMPARE(plan.chipReserve, reserve);
-    QCOMPARE(plan.clocksRoom, clocksRoom);
+    QFETCH(int, controls);
+    QFETCH(int, clocks);
+    QFETCH(int, cell);
+    QFETCH(int, spacing);
+    QFETCH(ChipDetail, detail);
+    const ChipWidths chip{300, 200, 120, 36};
+    const TopRowPlan plan = planTopRow({window, 246, controls, 460, chip});
+    QCOMPARE(plan.clocks, (ClockRowFit{clocks, cell, spacing}));
+    QCOMPARE(plan.chipDetail, detail);
+    QCOMPARE(plan.chipReserve, controls + TopRowGap);
+    const int chipLeft = 246 + (clocks > 0 ? plan.clocks.width() + TopRowGap : 0);
+    QCOMPARE(plan.chipRoom, std::max(0, window - controls - TopRowGap - chipLeft));
+    const int chipShown = detail == ChipDetail::Full    ? std::min(chip.full, plan.chipRoom)
+                          : detail == ChipDetail::Words ? chip.words
+                          : detail == ChipDetail::Dot   ? chip.dot
+                                                        : 0;
+    QVERIFY(chipShown <= plan.chipRoom);
+    QVERIFY(plan.clocks.cellWidth >= ClockRowFit::NarrowestCell);
+
+    // Which clocks show does not depend on what the chip or the pill says now.
+    for (const ChipWidths other : {ChipWidths{36, 36, 36, 36}, ChipWidths{600, 500, 400, 36}})
+        for (const int now : {300, controls, 460})
+            QCOMPARE(planTopRow({window, 246, now, 460, other}).clocks, plan.clocks);
 }
 
 void ShellWindowTest::statusChipKeepsClearOfTheControls_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("puck");
-    QTest::addColumn<bool>("recent");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("clocks");
     for (const QSize size : {QSize(980, 640), QSize(1280, 800), QSize(1600, 900)}) {
+        const int clocks = size.width() >= 1280 ? 5 : 2;
         const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
-        QTest::newRow(qPrintable(at + QStringLiteral("none"))) << size << QStringLiteral("Zuve Puck Pearl") << false;
-        QTest::newRow(qPrintable(at + QStringLiteral("idle"))) << size << QStringLiteral("Zuve Puck Pearl of the Desk") << true;
+        QTest::newRow(qPrintable(at + QStringLiteral("none"))) << size << QStringLiteral("Zuve Puck Pearl") << "none" << clocks;
+        QTest::newRow(qPrintable(at + QStringLiteral("connected")))
+            << size << QStringLiteral("Zuve Puck Pearl of the Desk") << "connected" << clocks;
+        QTest::newRow(qPrintable(at + QStringLiteral("idle 4 min ago")))
+            << size << QStringLiteral("Zuve Puck Pearl of the Desk") << "recent" << clocks;
     }
 }
 
-// Measured on the laid-out window: the chip is whole, ends before the pill, LOCK and SEVER LINK,
-// and no clock left on screen reaches under it.
+// Measured on the laid-out window with the longest chip texts: the chip ends before the
+// controls, no clock reaches under it, every clock the width allows is there, and what the chip
+// leaves out is still in its tooltip and accessible name.
 void ShellWindowTest::statusChipKeepsClearOfTheControls()
 {
     QFETCH(QSize, size);
     QFETCH(QString, puck);
-    QFETCH(bool, recent);
+    QFETCH(QString, link);
+    QFETCH(int, clocks);
     Window ui(size, puck);
-    if (recent) {
+    if (link != QLatin1String("none"))
         ui.link.connectTo(*ui.puck);
+    if (link == QLatin1String("recent")) {
         ui.link.bt->disconnect();
         ui.link.bt->stopScan();
-        ui.link.clock.advance(12);
+        ui.link.clock.advance(4 * 60 + 10);
         ui.settle(0.2);
         QVERIFY(ui.link.bt->isRecentlyConnected());
     }
+    ui.settle(0.2);
     auto* main = qobject_cast<MainLayout*>(ui.window->layerWidget(Layer::Main));
     auto* row = qobject_cast<ControlRow*>(ui.window->layerWidget(Layer::ControlRow));
     QVERIFY(main && row);
@@ -139,7 +177,7 @@ void ShellWindowTest::statusChipKeepsClearOfTheControls()
     QCOMPARE(chip.size(), header->chip()->sizeHint());
     QVERIFY(ui.window->rect().contains(chip));
     QVERIFY(chip.left() >= Sidebar::Width);
-    for (QWidget* control : {row->pill(), row->lockButton(), row->severButton()}) {
+    for (QWidget* control : {row->micToggle(), row->pill(), row->lockButton(), row->severButton()}) {
         const QRect c = ui.inWindow(control);
         QVERIFY2(chip.right() + TopRowGap <= c.left(), qPrintable(control->accessibleName()));
     }
@@ -147,11 +185,34 @@ void ShellWindowTest::statusChipKeepsClearOfTheControls()
     for (ClockCell* cell : row->clocks()->cells())
         if (cell->isVisible()) {
             ++shown;
-            QVERIFY2(ui.inWindow(cell).right() < chip.left(), qPrintable(cell->city()));
+            QVERIFY2(ui.inWindow(cell).right() + TopRowGap <= chip.left(), qPrintable(cell->city()));
+            QVERIFY(cell->width() >= ClockRowFit::NarrowestCell);
         }
-    // The clocks give way, but only as far as they must.
-    const int room = chip.left() - TopRowGap - row->clocksLeft();
-    QCOMPARE(shown, std::min(5, (room + 8) / (114 + 8)));
+    QCOMPARE(shown, clocks);
+
+    const QString whole = statusLabel(*ui.link.bt);
+    QCOMPARE(header->chip()->accessibleName(), whole);
+    PeerLabel* text = header->chipLabel();
+    switch (header->chipDetail()) {
+    case ChipDetail::Full:
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->fullText(), whole);
+        QVERIFY(QFontMetricsF(text->font()).horizontalAdvance(text->text()) <= text->width());
+        break;
+    case ChipDetail::Words:
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->text(), statusWords(*ui.link.bt));
+        QCOMPARE(header->chip()->toolTip(), whole);
+        break;
+    case ChipDetail::Dot:
+        QVERIFY(!text->isVisible());
+        QCOMPARE(header->chip()->toolTip(), whole);
+        break;
+    case ChipDetail::Hidden: QVERIFY(!header->chip()->isVisible()); break;
+    }
+    // The widest window has room for the whole line.
+    if (size.width() >= 1600)
+        QCOMPARE(header->chipDetail(), ChipDetail::Full);
 }
 
 void ShellWindowTest::focusFollowsTheScreens()

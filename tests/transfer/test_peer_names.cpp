@@ -143,9 +143,14 @@ private slots:
         PeerLabel* chipText = header->chipLabel();
         QVERIFY2(oneLine(chipText->text()), qPrintable(chipText->text().left(80)));
         QVERIFY(readable(header->chip()->accessibleName()));
-        QCOMPARE(chipText->height(), QFontMetrics(chipText->font()).height());
-        QVERIFY(QFontMetricsF(chipText->font()).horizontalAdvance(chipText->text()) <= chipText->width());
-        QVERIFY(header->chip()->rect().contains(chipText->geometry()));
+        // Where the top row is short of room the chip shows its dot alone, the name in its tooltip.
+        if (chipText->isVisible()) {
+            QCOMPARE(chipText->height(), QFontMetrics(chipText->font()).height());
+            QVERIFY(QFontMetricsF(chipText->font()).horizontalAdvance(chipText->text()) <= chipText->width());
+            QVERIFY(header->chip()->rect().contains(chipText->geometry()));
+        } else {
+            QVERIFY(readable(header->chip()->toolTip()));
+        }
         QVERIFY(header->rect().contains(header->chip()->geometry()));
         const QRect chip = inWindow(header->chip(), window);
         auto* clocks = window->findChild<WorldClocks*>();
@@ -155,11 +160,11 @@ private slots:
                 ++clocksShown;
                 QVERIFY(inWindow(cell, window).right() < chip.left());
             }
-        // However long the name, the chip is no wider than its greatest width, so the clocks keep
-        // the room they have beside any ordinary chip; at 1280 wide that is at least one clock.
+        // However long the name, the chip is no wider than its greatest width, and the clocks keep
+        // their room: all five at 1280 wide.
         QVERIFY(chipText->width() <= HeaderBar::MaxLabelWidth);
         if (size.width() >= 1280)
-            QVERIFY2(clocksShown >= 1, "the name pushed every clock out of the header");
+            QCOMPARE(clocksShown, 5);
 
         // The sidebar's state line.
         ClampedText* summary = main->sidebar()->summaryLabel();
