@@ -68,6 +68,8 @@ QWidget* ContentView::makeLayer(Layer layer)
     case Layer::Main: {
         auto* main = new MainLayout(shell, m_clock, m_sections, this);
         connect(main->header(), &HeaderBar::chipWidthChanged, this, &ContentView::fitTopRow);
+        // After the section's view is made: its controls join the end of the chain.
+        connect(&shell, &ShellState::sectionChanged, this, &ContentView::orderTabChain);
         return main;
     }
     case Layer::Startup:
@@ -113,8 +115,33 @@ void ContentView::sync()
     }
     restack();
     fitTopRow();
+    orderTabChain();
     stepFades();
     focusTopScreen();
+}
+
+void ContentView::orderTabChain()
+{
+    // Tab goes from the sidebar's rows into the section, and only then to the controls along the
+    // top and the sidebar's footer, which would otherwise come first as they are made first.
+    auto* main = qobject_cast<MainLayout*>(layerWidget(Layer::Main));
+    QWidget* row = layerWidget(Layer::ControlRow);
+    if (!main || !row)
+        return;
+    QList<QWidget*> trailing;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (row->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            trailing << w;
+    if (QWidget* footer = main->sidebar()->eventButton())
+        trailing << footer;
+    QWidget* last = previousInFocusChain();
+    while (last != this && trailing.contains(last))
+        last = last->previousInFocusChain();
+    for (QWidget* w : std::as_const(trailing)) {
+        if (last->nextInFocusChain() != w)
+            QWidget::setTabOrder(last, w);
+        last = w;
+    }
 }
 
 void ContentView::focusTopScreen()

@@ -61,6 +61,7 @@ private:
     void fitTopRow();
     // Puts the keyboard focus in the topmost screen when it is elsewhere.
     void focusTopScreen();
+    void orderTabChain();
 
     BluetoothManager& m_bt;
     Clock& m_clock;

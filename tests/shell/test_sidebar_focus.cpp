@@ -65,8 +65,9 @@ void SidebarFocusTest::arrowsWalkEverySectionAndTheFocusStays()
     QCOMPARE(ui.window->findChild<ConsoleView*>(), nullptr);
 }
 
-// Opened from the keyboard, the Console keeps the focus on its row; Tab leaves the rows and goes on
-// to the Console's input, where typing runs commands; Backtab comes back to the rows.
+// Opened from the keyboard, the Console keeps the focus on its row; Tab goes straight on into the
+// Console's input, where typing runs commands; Backtab comes back to the row. From the section Tab
+// goes on to the controls along the top and the sidebar's footer, and round to the row.
 void SidebarFocusTest::tabGoesOnIntoTheOpenedSection()
 {
     WindowFixture ui;
@@ -79,20 +80,21 @@ void SidebarFocusTest::tabGoesOnIntoTheOpenedSection()
 
     auto* input = a11y::find<QLineEdit>(ui.window.get(), QStringLiteral("Command"));
     QVERIFY(input);
-    QStringList walked;
-    for (int i = 0; i < 8 && QApplication::focusWidget() != input; ++i) {
-        press(Qt::Key_Tab);
-        walked << focusedName();
-        QVERIFY2(!sidebar->rows().contains(QApplication::focusWidget()), qPrintable(walked.join(u", ")));
-    }
-    QVERIFY2(QApplication::focusWidget() == input, qPrintable(walked.join(u", ")));
+    press(Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("Command"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("help"));
     press(Qt::Key_Return);
     QCOMPARE(ui.window->findChild<ConsoleView*>()->lineLabels().size(), 3);
-
-    for (int i = 0; i < 8 && !sidebar->rows().contains(QApplication::focusWidget()); ++i)
-        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), console);
+
+    press(Qt::Key_Tab);
+    QStringList walked;
+    for (int i = 0; i < 8 && QApplication::focusWidget() != console; ++i) {
+        press(Qt::Key_Tab);
+        walked << focusedName();
+    }
+    QCOMPARE(walked.join(u", "), QStringLiteral("Microphone, LOCK, SEVER LINK, Open this run's log, Console"));
 }
 
 void SidebarFocusTest::clickingARowPutsTheFocusInItsSection_data()
