@@ -3,7 +3,6 @@
 #include "PuckRow.h"
 #include "TransferDerived.h"
 
-#include "link/BluetoothManager.h"
 #include "kit/Icons.h"
 #include "kit/SeeThroughScroll.h"
 #include "kit/SymbolButton.h"
@@ -76,7 +75,7 @@ protected:
 };
 } // namespace
 
-PuckList::PuckList(BluetoothManager& bt, QWidget* parent) : ZuveGlass(18, parent), m_bt(bt)
+PuckList::PuckList(QWidget* parent) : ZuveGlass(18, parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
@@ -96,7 +95,7 @@ PuckList::PuckList(BluetoothManager& bt, QWidget* parent) : ZuveGlass(18, parent
     heading->addWidget(m_scanning);
     m_rescan = new SymbolButton(QStringLiteral("Rescan"), {QStringLiteral("arrow.clockwise"), 11, QFont::Medium, ZuveTheme::textDim(), QSize(18, 18)}, this);
     m_rescan->setToolTip(QStringLiteral("Rescan"));
-    connect(m_rescan, &QAbstractButton::clicked, this, [this] { m_bt.startScan(); });
+    connect(m_rescan, &QAbstractButton::clicked, this, &PuckList::rescanPressed);
     heading->addWidget(m_rescan);
     column->addLayout(heading);
 
@@ -126,33 +125,27 @@ PuckList::PuckList(BluetoothManager& bt, QWidget* parent) : ZuveGlass(18, parent
     scroll->resized = [this] { revealSelected(); };
     column->addWidget(m_scroll);
 
-    refresh();
+    setLook({});
 }
 
-void PuckList::pick(const QUuid& id)
+void PuckList::setLook(const PuckListLook& look)
 {
-    for (const ZuveDevice& device : m_bt.devices())
-        if (device.id == id)
-            return m_bt.select(device);
-}
-
-void PuckList::refresh()
-{
-    m_scanning->setVisible(m_bt.state().is(LinkState::Kind::Scanning));
-    const QList<ZuveDevice>& devices = m_bt.devices();
-    m_hint->setVisible(devices.isEmpty());
-    m_scroll->setVisible(!devices.isEmpty());
+    m_look = look;
+    m_scanning->setVisible(look.scanning);
+    const QList<PuckListEntry>& pucks = look.pucks;
+    m_hint->setVisible(pucks.isEmpty());
+    m_scroll->setVisible(!pucks.isEmpty());
 
     // Rows are kept while the pucks stay the same and in the same order, so a row under the
     // pointer or holding the focus is not replaced on every advertisement.
-    bool sameOrder = devices.size() == m_rows.size();
-    for (qsizetype i = 0; sameOrder && i < devices.size(); ++i)
-        sameOrder = m_rows[i]->device().id == devices[i].id;
+    bool sameOrder = pucks.size() == m_rows.size();
+    for (qsizetype i = 0; sameOrder && i < pucks.size(); ++i)
+        sameOrder = m_rows[i]->device().id == pucks[i].device.id;
     if (!sameOrder) {
         qDeleteAll(m_rows);
         m_rows.clear();
-        for (const ZuveDevice& device : devices) {
-            auto* row = new PuckRow(device, false, false, [this, id = device.id] { pick(id); }, m_rowsBox);
+        for (const PuckListEntry& puck : pucks) {
+            auto* row = new PuckRow(puck.device, false, false, [this, id = puck.device.id] { emit puckPicked(id); }, m_rowsBox);
             m_rowsColumn->addWidget(row);
             row->show(); // at once, not on the layout's next turn
             m_rows.append(row);
@@ -160,12 +153,12 @@ void PuckList::refresh()
         static_cast<RowsScroll*>(m_scroll)->rowsChanged();
         placeRows();
     }
-    for (qsizetype i = 0; i < devices.size(); ++i)
-        m_rows[i]->setDevice(devices[i], m_bt.selectedID() == devices[i].id, isLive(m_bt.state(), devices[i]));
+    for (qsizetype i = 0; i < pucks.size(); ++i)
+        m_rows[i]->setDevice(pucks[i].device, pucks[i].selected, pucks[i].live);
     // Brought into view when the choice changes (by pointer, keyboard or the link), not on every
     // advertisement, so that the list stays where the user scrolled it.
-    if (m_bt.selectedID() != m_revealed && selectedRow()) {
-        m_revealed = m_bt.selectedID();
+    if (look.selectedId != m_revealed && selectedRow()) {
+        m_revealed = look.selectedId;
         revealSelected();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PuckListLook.h"
+
 #include "kit/ZuveGlass.h"
 
 #include <QList>
@@ -13,20 +15,20 @@ class QVBoxLayout;
 
 namespace zd {
 
-class BluetoothManager;
 class PuckRow;
 class SymbolButton;
 
 // The glass panel of pucks nearby: its heading with the scanning sign and the rescan button, and
 // either one row per puck found, in the link's order, or the hint that none is visible. Rows keep
 // their height however many pucks there are: the rows scroll, with the chosen one kept in view.
+// It shows the look it is given and asks for what the user does; it knows no link.
 class PuckList : public ZuveGlass {
     Q_OBJECT
 public:
-    explicit PuckList(BluetoothManager& bt, QWidget* parent = nullptr);
+    explicit PuckList(QWidget* parent = nullptr);
 
-    // Follows the link's devices, selection and state.
-    void refresh();
+    void setLook(const PuckListLook& look);
+    const PuckListLook& look() const { return m_look; }
 
     const QList<PuckRow*>& rows() const { return m_rows; }
     QWidget* scanningGroup() const { return m_scanning; }
@@ -35,12 +37,16 @@ public:
     QScrollArea* rowsScroll() const { return m_scroll; }
     PuckRow* selectedRow() const;
 
+signals:
+    // A row was pressed (by pointer or keyboard): the user picks that puck.
+    void puckPicked(const QUuid& id);
+    void rescanPressed();
+
 private:
-    void pick(const QUuid& id);
     void revealSelected();
     void placeRows();
 
-    BluetoothManager& m_bt;
+    PuckListLook m_look;
     QWidget* m_scanning;
     SymbolButton* m_rescan;
     QWidget* m_hint;

@@ -39,7 +39,14 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     header->addWidget(subtitle);
     column->addLayout(header);
 
-    m_pucks = new PuckList(bt, this);
+    m_pucks = new PuckList(this);
+    connect(m_pucks, &PuckList::puckPicked, this, [this](const QUuid& id) {
+        // Only a puck the link still lists can be picked.
+        for (const ZuveDevice& device : m_bt.devices())
+            if (device.id == id)
+                return m_bt.select(device);
+    });
+    connect(m_pucks, &PuckList::rescanPressed, &bt, &BluetoothManager::startScan);
     column->addWidget(m_pucks);
     m_drop = new DropBox(this);
     connect(m_drop, &DropBox::filesDropped, this, [this](const QList<QUrl>& files) {
@@ -59,9 +66,9 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     column->addWidget(m_footer);
     column->addStretch(0);
 
-    connect(&bt, &BluetoothManager::stateChanged, m_pucks, &PuckList::refresh);
-    connect(&bt, &BluetoothManager::devicesChanged, m_pucks, &PuckList::refresh);
-    connect(&bt, &BluetoothManager::selectedIDChanged, m_pucks, &PuckList::refresh);
+    const auto showPucks = [this] { m_pucks->setLook(puckListLook(m_bt)); };
+    for (auto changed : {&BluetoothManager::stateChanged, &BluetoothManager::devicesChanged, &BluetoothManager::selectedIDChanged})
+        connect(&bt, changed, m_pucks, showPucks);
     for (auto changed : {&BluetoothManager::queueChanged, &BluetoothManager::hashingFilesChanged})
         connect(&bt, changed, m_drop, [this] { m_drop->setFiles(m_bt.queue(), m_bt.hashingFiles()); });
     const auto showStatus = [this] { m_status->setLook(statusLineLook(m_bt)); };
@@ -81,6 +88,7 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     };
     connect(m_pace, &UploadPace::changed, this, showPace);
     connect(m_drop->grid(), &FilesGrid::chipsChanged, this, showPace);
+    showPucks();
     showStatus();
     showFooter();
     m_drop->setFiles(bt.queue(), bt.hashingFiles());
