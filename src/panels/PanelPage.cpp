@@ -45,7 +45,9 @@ PanelPage::PanelPage(const QString& title, const QString& subtitle, QWidget* par
 void PanelPage::setHeaderControl(QWidget* control)
 {
     control->setParent(content());
-    m_header->addWidget(control, 0, Qt::AlignTop | Qt::AlignRight);
+    // Level with the subtitle: the voice's line under the window's controls reaches down past
+    // the title's height at the right.
+    m_header->addWidget(control, 0, Qt::AlignBottom | Qt::AlignRight);
 }
 
 QSize PanelPage::sizeHint() const

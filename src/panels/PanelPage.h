@@ -19,7 +19,7 @@ public:
     QWidget* content() const { return widget(); }
     // Where the panel's pieces go, top to bottom, under the header.
     QVBoxLayout* column() const { return m_column; }
-    // Puts `control` at the header's right, level with the title.
+    // Puts `control` at the header's right, level with the subtitle.
     void setHeaderControl(QWidget* control);
 
     QSize sizeHint() const override;

@@ -19,7 +19,12 @@
 #include "shell/SidebarRow.h"
 #include "shell/TopRow.h"
 
+#include "voice/VoiceControls.h"
+
 #include <QApplication>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -77,6 +82,8 @@ private slots:
     void topRowPlan();
     void statusChipKeepsClearOfTheControls_data();
     void statusChipKeepsClearOfTheControls();
+    void voiceLineKeepsClearOfEverySection_data();
+    void voiceLineKeepsClearOfEverySection();
     void focusFollowsTheScreens();
     void sidebarIsReadAndDrivenByKeyboard();
     void snapshotDrawsTheCoveringScreens_data();
@@ -213,6 +220,58 @@ void ShellWindowTest::statusChipKeepsClearOfTheControls()
     // The widest window has room for the whole line.
     if (size.width() >= 1600)
         QCOMPARE(header->chipDetail(), ChipDetail::Full);
+}
+
+namespace {
+// Where a label's words lie within its box (a label often spans a whole row); a control's box.
+QRect inkOf(const QRect& box, const QLabel* label)
+{
+    if (!label || label->wordWrap() || label->textFormat() == Qt::RichText)
+        return box;
+    const int width = std::min(box.width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+    const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    const int left = align & Qt::AlignRight     ? box.right() + 1 - width
+                     : align & Qt::AlignHCenter ? box.left() + (box.width() - width) / 2
+                                                : box.left();
+    return {left, box.top(), width, box.height()};
+}
+} // namespace
+
+void ShellWindowTest::voiceLineKeepsClearOfEverySection_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("980x640") << QSize(980, 640);
+    QTest::newRow("1280x800") << QSize(1280, 800);
+}
+
+// The voice's line under the controls (here: no microphone, as on a machine without a sound
+// server) lies over the top of the section; no text or control of any section may sit under it.
+void ShellWindowTest::voiceLineKeepsClearOfEverySection()
+{
+    QFETCH(QSize, size);
+    Window ui(size);
+    auto* row = qobject_cast<ControlRow*>(ui.window->layerWidget(Layer::ControlRow));
+    QVERIFY(row);
+    VoiceStatusLine* line = row->statusLine();
+    QVERIFY2(line->isVisible() && !line->text().isEmpty(), qPrintable(line->text()));
+    const QRect words(ui.inWindow(line).topLeft(),
+                      QSize(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->height()));
+    for (const ZuveSection section : allSections()) {
+        ui.window->shell().setSection(section);
+        ui.settle(0.2);
+        auto* main = ui.window->layerWidget(Layer::Main);
+        for (QWidget* w : main->findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            const auto* label = qobject_cast<QLabel*>(w);
+            const bool control = w->focusPolicy() != Qt::NoFocus && !qobject_cast<QAbstractScrollArea*>(w);
+            if (!control && !(label && !label->text().isEmpty()))
+                continue;
+            QVERIFY2(!inkOf(ui.inWindow(w), label).intersects(words),
+                     qPrintable(sectionLabel(section) + QStringLiteral(": ") + w->accessibleName()
+                                + (label ? label->text() : QString())));
+        }
+    }
 }
 
 void ShellWindowTest::focusFollowsTheScreens()
