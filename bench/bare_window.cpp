@@ -1,6 +1,7 @@
 // The floor for the program's first frame: a bare Qt Widgets window of the program's size, shown
 // the plain way, that says when its first frame was painted (in the program's own words, so that
-// scripts/measure-first-frame reads both the same way) and then quits.
+// scripts/measure-first-frame reads both the same way) and then quits. With --stay it stays open
+// and idle: the floor scripts/measure-idle-cpu samples beside the program.
 #include <QApplication>
 #include <QDateTime>
 #include <QTimer>
@@ -11,6 +12,9 @@
 
 namespace {
 class BareWindow : public QWidget {
+public:
+    explicit BareWindow(bool stay) : m_stay(stay) {}
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -24,10 +28,12 @@ protected:
                     double(QDateTime::currentMSecsSinceEpoch()) / 1000, double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
         std::fflush(stdout);
         // Quit once this frame has gone out to the display.
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        if (!m_stay)
+            QTimer::singleShot(0, qApp, &QApplication::quit);
     }
 
 private:
+    bool m_stay;
     bool m_painted = false;
 };
 } // namespace
@@ -35,7 +41,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    BareWindow window;
+    BareWindow window(QCoreApplication::arguments().contains(QStringLiteral("--stay")));
     window.setWindowTitle(QStringLiteral("bare"));
     window.resize(1280, 800);
     window.show();

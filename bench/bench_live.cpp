@@ -24,11 +24,13 @@ class PaintCounter : public QObject {
 public:
     qint64 area = 0;
     QMap<QString, int> painted;
+    QMap<QString, qint64> paintedArea;
 
     void reset()
     {
         area = 0;
         painted.clear();
+        paintedArea.clear();
     }
 
 protected:
@@ -39,7 +41,9 @@ protected:
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
                 pixels += qint64(r.width()) * r.height();
             area += pixels;
-            painted[QString::fromLatin1(watched->metaObject()->className())] += 1;
+            const QString name = QString::fromLatin1(watched->metaObject()->className());
+            painted[name] += 1;
+            paintedArea[name] += pixels;
         }
         return false;
     }
@@ -91,9 +95,10 @@ int main(int argc, char** argv)
         const std::vector<double> times = measuredFrames(frame, count);
         std::printf("BENCH live_frame_%s_1280x800 %.3f ms\n", name, bench::median(times));
         std::printf("BENCH live_repaint_%s_1280x800 %.1f kpx/frame\n", name, double(counter.area) / count / 1000.0);
-        std::printf("# %s: painted per frame:", name);
+        std::printf("# %s: painted per frame (times, kpx):", name);
         for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)
-            std::printf(" %s×%.1f", qPrintable(it.key()), double(it.value()) / count);
+            std::printf(" %s×%.1f=%.0f", qPrintable(it.key()), double(it.value()) / count,
+                        double(counter.paintedArea.value(it.key())) / count / 1000.0);
         std::printf("\n");
         std::fflush(stdout);
     };
