@@ -399,13 +399,17 @@ private slots:
         QCOMPARE(button->geometry(), sidebar->eventLabel()->geometry().marginsAdded(RunLogButton::RingRoom));
         QVERIFY(button->isVisible());
         QCOMPARE(button->accessibleName(), RunLogButton::AccessibleName);
-        // Tab reaches it after the last section.
+        // Tab reaches it last, after the section and the controls along the top.
         QApplication::setActiveWindow(&window);
         QApplication::processEvents();
         sidebar->rows().last()->setFocus(Qt::TabFocusReason);
         QVERIFY(sidebar->rows().last()->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), button);
+        QStringList walked;
+        for (int i = 0; i < 8 && QApplication::focusWidget() != button; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->accessibleName();
+        }
+        QCOMPARE(walked.join(u", "), QStringLiteral("Microphone, LOCK, SEVER LINK, Open this run's log"));
 
         OpenedUrls opened;
         // Before the run has a log, there is nothing to open.
