@@ -3,6 +3,8 @@
 // in UploadQueue; files are addressed by id, never by position.
 #include "BluetoothManager.h"
 
+#include <QCoreApplication>
+
 #include "GattIds.h"
 
 #include "core/MainThread.h"
@@ -148,7 +150,7 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
             closeLink();
             setState(LinkState::idle());
             if (!m_linkProblem)
-                setLinkProblem(QStringLiteral("Couldn't connect to %1.").arg(device.name));
+                setLinkProblem(QCoreApplication::translate("Link", "Couldn't connect to %1.").arg(device.name));
             m_uploads.failUnfinished(QStringLiteral("Connect timed out"));
             co_return;
         }

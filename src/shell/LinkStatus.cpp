@@ -1,5 +1,7 @@
 #include "LinkStatus.h"
 
+#include <QCoreApplication>
+
 #include "link/BluetoothManager.h"
 #include "link/Recognition.h"
 #include "link/LinkStatusText.h"
@@ -22,20 +24,20 @@ StatusLabelParts statusLabelParts(const BluetoothManager& bt)
         return {shownName(*name), {}};
     if (bt.isRecentlyConnected() && bt.lastConnectedDevice()) {
         if (const auto age = bt.lastSeenText())
-            return {shownName(bt.lastConnectedDevice()->name), QStringLiteral(" — idle ") + *age};
+            return {shownName(bt.lastConnectedDevice()->name), QCoreApplication::translate("Shell", " — idle %1").arg(*age)};
     }
-    return {{}, QStringLiteral("No puck connected")};
+    return {{}, QCoreApplication::translate("Shell", "No puck connected")};
 }
 
 QString statusWords(const BluetoothManager& bt)
 {
     if (bt.state().deviceName())
-        return QStringLiteral("Connected");
+        return QCoreApplication::translate("Shell", "Connected");
     if (bt.isRecentlyConnected() && bt.lastConnectedDevice()) {
         if (const auto age = bt.lastSeenText())
-            return QStringLiteral("Idle ") + *age;
+            return QCoreApplication::translate("Shell", "Idle %1").arg(*age);
     }
-    return QStringLiteral("No puck connected");
+    return QCoreApplication::translate("Shell", "No puck connected");
 }
 
 QString statusLabel(const BluetoothManager& bt)

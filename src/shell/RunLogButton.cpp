@@ -1,5 +1,7 @@
 #include "RunLogButton.h"
 
+#include <QCoreApplication>
+
 #include "core/Clock.h"
 #include "core/RunLog.h"
 #include "core/ShownPath.h"
@@ -22,15 +24,15 @@ QString runLogNotice(const std::optional<QString>& logPath, bool opened)
     if (opened)
         return {};
     if (!logPath)
-        return QStringLiteral("There is no log of this run to open");
-    return QStringLiteral("No program to open files — the log is at ") + homeShortened(*logPath);
+        return QCoreApplication::translate("Shell", "There is no log of this run to open");
+    return QCoreApplication::translate("Shell", "No program to open files — the log is at %1").arg(homeShortened(*logPath));
 }
 
 RunLogButton::RunLogButton(ClampedText* text, Clock& clock)
     : QAbstractButton(text->parentWidget()), m_text(text), m_clock(clock),
       m_open([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
-    setAccessibleName(AccessibleName);
+    setAccessibleName(accessibleNameText());
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     text->installEventFilter(this);

@@ -1,5 +1,7 @@
 #include "Sidebar.h"
 
+#include <QCoreApplication>
+
 #include "LinkStatus.h"
 #include "RunLogButton.h"
 #include "ShellState.h"
@@ -117,7 +119,7 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
-    list->setAccessibleName(QStringLiteral("Sections"));
+    list->setAccessibleName(QCoreApplication::translate("Shell", "Sections"));
     m_list = scroll;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(10, 14, 10, 0);

@@ -29,7 +29,7 @@ void openForMeasuring(zd::ContentView& window)
 {
     const QString label = qEnvironmentVariable("ZD_OPEN_SECTION");
     for (const zd::ZuveSection section : zd::allSections())
-        if (!label.isEmpty() && zd::sectionLabel(section).compare(label, Qt::CaseInsensitive) == 0) {
+        if (!label.isEmpty() && zd::sectionName(section).compare(label, Qt::CaseInsensitive) == 0) {
             window.shell().startupDone();
             window.shell().setSection(section);
         }

@@ -1,5 +1,7 @@
 #include "DisconnectVault.h"
 
+#include <QCoreApplication>
+
 #include "StartupText.h"
 #include "VaultDrawing.h"
 
@@ -33,7 +35,7 @@ const QFont& bytesFont()
 DisconnectVault::DisconnectVault(std::function<void()> onClosed, QWidget* parent)
     : CoverScreen(parent), m_onClosed(std::move(onClosed))
 {
-    setAccessibleName(QStringLiteral("LINK SEVERED"));
+    setAccessibleName(QCoreApplication::translate("Startup", "LINK SEVERED"));
 }
 
 QStringList DisconnectVault::texts() const

@@ -1,5 +1,7 @@
 #include "PuckCard.h"
 
+#include <QCoreApplication>
+
 #include "RevealColours.h"
 #include "StartupPictures.h"
 #include "StartupText.h"
@@ -64,7 +66,7 @@ QColor PuckCard::accent(const reveal::DetectedPuck& puck)
 
 QString PuckCard::statusText(const reveal::DetectedPuck& puck, reveal::CardState state)
 {
-    return state == reveal::CardState::Syncing ? QStringLiteral("SYNCING…") : QStringLiteral("● ") + puck.rssi;
+    return state == reveal::CardState::Syncing ? QCoreApplication::translate("Startup", "SYNCING…") : QStringLiteral("● ") + puck.rssi;
 }
 
 void PuckCard::setPuck(const reveal::DetectedPuck& puck)

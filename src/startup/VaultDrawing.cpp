@@ -1,5 +1,7 @@
 #include "VaultDrawing.h"
 
+#include <QCoreApplication>
+
 #include "DashedRing.h"
 
 #include "kit/ZuveTheme.h"
@@ -45,9 +47,9 @@ QStringList vaultTexts(double e)
 {
     QStringList texts;
     if (e > 1.6)
-        texts << QStringLiteral("LINK SEVERED");
+        texts << QCoreApplication::translate("Startup", "LINK SEVERED");
     if (e > 2.0)
-        texts << QStringLiteral("0 BYTES LEFT THE ROOM");
+        texts << QCoreApplication::translate("Startup", "0 BYTES LEFT THE ROOM");
     return texts;
 }
 

@@ -1,5 +1,7 @@
 #include "DropBox.h"
 
+#include <QCoreApplication>
+
 #include "DropLook.h"
 #include "FilesGrid.h"
 
@@ -75,7 +77,7 @@ DropBox::DropBox(QWidget* parent) : QWidget(parent)
     setMinimumHeight(MinimumHeight);
     setMaximumHeight(MaximumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAccessibleName(QStringLiteral("Drop files here"));
+    setAccessibleName(QCoreApplication::translate("Transfer", "Drop files here"));
     // Reached by Tab (a screen reader reads its name and note there); a click is for the files.
     setFocusPolicy(Qt::TabFocus);
     m_pages = new QStackedLayout(this);

@@ -1,5 +1,7 @@
 #include "FileChip.h"
 
+#include <QCoreApplication>
+
 #include "ChipLook.h"
 #include "TransferDerived.h"
 
@@ -50,7 +52,7 @@ FileChip::FileChip(QString fileId, std::function<void()> onRemove, QWidget* pare
     setTextColour(m_size, ZuveTheme::textFaint());
     texts->addWidget(m_size);
     row->addLayout(texts, 1);
-    m_remove = new SymbolButton(QStringLiteral("Remove"), {QStringLiteral("xmark"), 9, QFont::Bold, ZuveTheme::textFaint(), QSize(14, 14)}, this);
+    m_remove = new SymbolButton(QCoreApplication::translate("Transfer", "Remove"), {QStringLiteral("xmark"), 9, QFont::Bold, ZuveTheme::textFaint(), QSize(14, 14)}, this);
     connect(m_remove, &QAbstractButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
     row->addWidget(m_remove, 0, Qt::AlignVCenter);
     column->addLayout(row);
@@ -97,7 +99,7 @@ void FileChip::showFile(const QString& name, qint64 size, const ChipLook& look)
     setTextColour(m_symbol, look.symbolColour);
     m_name->setFullText(name);
     m_size->setText(formatSize(size));
-    m_remove->setAccessibleName(QStringLiteral("Remove ") + name);
+    m_remove->setAccessibleName(QCoreApplication::translate("Transfer", "Remove %1").arg(name));
     m_remove->setEnabled(look.removable);
     m_remove->setDrawnOpacity(look.removeOpacity);
     m_bar->setProgress(look.progress, look.barColour, look.barOpacity);

@@ -1,5 +1,7 @@
 #include "FilesGrid.h"
 
+#include <QCoreApplication>
+
 #include "FileChip.h"
 
 #include "kit/SeeThroughScroll.h"
@@ -29,10 +31,10 @@ FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent
 {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAccessibleName(QStringLiteral("Files"));
+    setAccessibleName(QCoreApplication::translate("Transfer", "Files"));
     setFocusPolicy(Qt::NoFocus); // the chips' buttons take the focus, one by one
     auto* content = new QWidget;
-    content->setAccessibleName(QStringLiteral("Files"));
+    content->setAccessibleName(QCoreApplication::translate("Transfer", "Files"));
     m_grid = new QGridLayout(content);
     m_grid->setContentsMargins(Margin, Margin, Margin, Margin);
     m_grid->setSpacing(Spacing);

@@ -1,5 +1,7 @@
 #include "TransferRate.h"
 
+#include <QCoreApplication>
+
 #include "TransferDerived.h"
 
 #include <cmath>
@@ -79,7 +81,7 @@ QString formatTimeLeft(double seconds)
     const qint64 secs = whole % 60;
     const QString clock = hours > 0 ? QString::asprintf("%lld:%02lld:%02lld", hours, minutes, secs)
                                     : QString::asprintf("%lld:%02lld", minutes, secs);
-    return clock + QStringLiteral(" left");
+    return QCoreApplication::translate("Transfer", "%1 left").arg(clock);
 }
 
 QString paceText(const std::optional<double>& bytesPerSecond, const std::optional<double>& secondsLeft)

@@ -1,5 +1,7 @@
 #include "TransferView.h"
 
+#include <QCoreApplication>
+
 #include "DropBox.h"
 #include "FileChip.h"
 #include "FilesGrid.h"
@@ -32,10 +34,10 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
     auto* title = new QLabel(this);
-    setStyledText(title, QStringLiteral("Transfer"), zuveSectionTitle(), ZuveTheme::textPrimary());
+    setStyledText(title, QCoreApplication::translate("Transfer", "Transfer"), zuveSectionTitle(), ZuveTheme::textPrimary());
     header->addWidget(title);
     auto* subtitle = new QLabel(this);
-    setStyledText(subtitle, QStringLiteral("Pick a puck, drop files, hit upload."), zuveBody(12), ZuveTheme::textDim());
+    setStyledText(subtitle, QCoreApplication::translate("Transfer", "Pick a puck, drop files, hit upload."), zuveBody(12), ZuveTheme::textDim());
     header->addWidget(subtitle);
     column->addLayout(header);
 

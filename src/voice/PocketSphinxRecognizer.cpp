@@ -1,5 +1,7 @@
 #include "PocketSphinxRecognizer.h"
 
+#include <QCoreApplication>
+
 #include "Resampler.h"
 
 #include "core/MainThread.h"
@@ -88,7 +90,7 @@ public:
         if (!load()) {
             if (m_failedTask.lock() != task) {
                 m_failedTask = task;
-                report(task, {std::nullopt, QStringLiteral("the speech model could not be loaded")});
+                report(task, {std::nullopt, QCoreApplication::translate("Voice", "the speech model could not be loaded")});
             }
             return;
         }

@@ -1,5 +1,7 @@
 #include "VoiceCaption.h"
 
+#include <QCoreApplication>
+
 #include "VoiceManager.h"
 
 #include "core/Clock.h"
@@ -80,7 +82,7 @@ QString captionText(VoiceCaption::Kind kind, const QString& words)
     case VoiceCaption::Kind::Heard:
         return QStringLiteral("“%1”").arg(words.simplified());
     case VoiceCaption::Kind::Asked:
-        return QStringLiteral("Asked: “%1”").arg(words.simplified());
+        return QCoreApplication::translate("Voice", "Asked: “%1”").arg(words.simplified());
     }
     return {};
 }

@@ -398,7 +398,7 @@ private slots:
         RunLogButton* button = sidebar->eventButton();
         QCOMPARE(button->geometry(), sidebar->eventLabel()->geometry().marginsAdded(RunLogButton::RingRoom));
         QVERIFY(button->isVisible());
-        QCOMPARE(button->accessibleName(), RunLogButton::AccessibleName);
+        QCOMPARE(button->accessibleName(), RunLogButton::accessibleNameText());
         // Tab reaches it after the last section.
         QApplication::setActiveWindow(&window);
         QApplication::processEvents();
