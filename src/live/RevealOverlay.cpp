@@ -1,5 +1,7 @@
 #include "RevealOverlay.h"
 
+#include <QCoreApplication>
+
 #include "RevealDrawing.h"
 #include "core/Clock.h"
 #include "kit/Easing.h"
@@ -22,7 +24,7 @@ constexpr double CaptionMargin = 60;
 RevealOverlay::RevealOverlay(Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(QStringLiteral("Secure link reveal"));
+    setAccessibleName(QCoreApplication::translate("Live", "Secure link reveal"));
     if (parent) {
         setGeometry(parent->rect());
         parent->installEventFilter(this);
@@ -39,7 +41,7 @@ QString RevealOverlay::caption(double e)
 {
     if (e <= CaptionDue)
         return {};
-    return QStringLiteral("BLE SECURE LINK ESTABLISHED · REVEALING YOUR ROOM");
+    return QCoreApplication::translate("Live", "BLE SECURE LINK ESTABLISHED · REVEALING YOUR ROOM");
 }
 
 double RevealOverlay::elapsed() const

@@ -1,5 +1,7 @@
 #include "ShowInFolder.h"
 
+#include <QCoreApplication>
+
 #include "core/ShownPath.h"
 
 #include <QDBusConnection>
@@ -54,7 +56,7 @@ void showInFolder(const QUrl& file, std::function<void(bool shown)> done, const 
 
 QString folderNotShownNotice(const QUrl& file, const QString& what)
 {
-    return QStringLiteral("No program to show folders — %1 is at %2").arg(what, homeShortened(file.toLocalFile()));
+    return QCoreApplication::translate("Live", "No program to show folders — %1 is at %2").arg(what, homeShortened(file.toLocalFile()));
 }
 
 } // namespace zd
