@@ -29,8 +29,8 @@ bool isQtOption(const QString& name)
 } // namespace
 
 CommandLine::CommandLine()
-    : m_help({QStringLiteral("h"), QStringLiteral("help")}, QCoreApplication::translate("Shell", "Show this help and exit.")),
-      m_version({QStringLiteral("v"), QStringLiteral("version")}, QCoreApplication::translate("Shell", "Show the version and exit."))
+    : m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")),
+      m_version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and exit."))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("The companion for Zuve Pucks: find pucks nearby, send them files, pull backups and talk to their "
@@ -40,7 +40,7 @@ CommandLine::CommandLine()
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addOption(m_help);
     m_parser.addOption(m_version);
-    m_parser.addPositionalArgument(QStringLiteral("files"), QCoreApplication::translate("Shell", "Files to queue for upload."),
+    m_parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to queue for upload."),
                                    QStringLiteral("[FILE…]"));
 }
 
