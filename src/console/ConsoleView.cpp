@@ -1,7 +1,5 @@
 #include "ConsoleView.h"
 
-#include <QCoreApplication>
-
 #include "Console.h"
 #include "TranscriptLine.h"
 
@@ -11,6 +9,7 @@
 #include "kit/ZuveGlass.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

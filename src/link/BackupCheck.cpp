@@ -1,9 +1,8 @@
 #include "BackupCheck.h"
 
-#include <QCoreApplication>
-
 #include "ArchiveCheck.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace zd {

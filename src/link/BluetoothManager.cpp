@@ -1,12 +1,12 @@
 #include "BluetoothManager.h"
 
-#include <QCoreApplication>
-
 #include "LogEscaping.h"
 
 #include "core/MainThread.h"
 
 #include <cstdio>
+
+#include <QCoreApplication>
 
 namespace zd {
 

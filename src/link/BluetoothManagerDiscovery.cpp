@@ -2,14 +2,14 @@
 // finding the puck's service and characteristics, and routing notifications.
 #include "BluetoothManager.h"
 
-#include <QCoreApplication>
-
 #include "GattIds.h"
 #include "Recognition.h"
 
 #include "core/MainThread.h"
 
 #include <algorithm>
+
+#include <QCoreApplication>
 
 namespace zd {
 

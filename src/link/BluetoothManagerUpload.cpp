@@ -3,12 +3,11 @@
 // in UploadQueue; files are addressed by id, never by position.
 #include "BluetoothManager.h"
 
-#include <QCoreApplication>
-
 #include "GattIds.h"
 
 #include "core/MainThread.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace zd {

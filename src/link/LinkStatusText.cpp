@@ -1,8 +1,8 @@
 #include "LinkStatusText.h"
 
-#include <QCoreApplication>
-
 #include "BluetoothManager.h"
+
+#include <QCoreApplication>
 
 namespace zd {
 

@@ -1,7 +1,5 @@
 #include "BackupTile.h"
 
-#include <QCoreApplication>
-
 #include "LivePalette.h"
 
 #include "core/Clock.h"
@@ -15,6 +13,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

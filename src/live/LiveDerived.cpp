@@ -1,11 +1,11 @@
 #include "LiveDerived.h"
 
-#include <QCoreApplication>
-
 #include "LivePalette.h"
 
 #include <cmath>
 #include <limits>
+
+#include <QCoreApplication>
 
 namespace zd {
 

@@ -1,9 +1,8 @@
 #include "LiveTelemetry.h"
 
-#include <QCoreApplication>
-
 #include "core/Clock.h"
 
+#include <QCoreApplication>
 #include <QPointF>
 #include <QRandomGenerator>
 

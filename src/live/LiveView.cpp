@@ -1,7 +1,5 @@
 #include "LiveView.h"
 
-#include <QCoreApplication>
-
 #include "ActionTile.h"
 #include "BackupTile.h"
 #include "LiveDerived.h"
@@ -15,6 +13,7 @@
 #include "kit/SeeThroughScroll.h"
 #include "kit/ZuveButton.h"
 
+#include <QCoreApplication>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>

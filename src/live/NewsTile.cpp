@@ -1,7 +1,5 @@
 #include "NewsTile.h"
 
-#include <QCoreApplication>
-
 #include "LivePalette.h"
 #include "TileGlow.h"
 
@@ -10,6 +8,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintEvent>

@@ -1,7 +1,5 @@
 #include "RevealOverlay.h"
 
-#include <QCoreApplication>
-
 #include "RevealDrawing.h"
 #include "core/Clock.h"
 #include "kit/Easing.h"
@@ -9,6 +7,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 

@@ -1,9 +1,8 @@
 #include "ShowInFolder.h"
 
-#include <QCoreApplication>
-
 #include "core/ShownPath.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

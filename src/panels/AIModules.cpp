@@ -1,7 +1,5 @@
 #include "AIModules.h"
 
-#include <QCoreApplication>
-
 #include "PanelText.h"
 #include "RowCard.h"
 #include "SymbolView.h"
@@ -10,6 +8,7 @@
 #include "kit/ZuveSwitch.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 

@@ -1,7 +1,5 @@
 #include "Account.h"
 
-#include <QCoreApplication>
-
 #include "AccountDetails.h"
 #include "PanelText.h"
 #include "SymbolView.h"
@@ -11,6 +9,7 @@
 #include "kit/ZuveTheme.h"
 #include "kit/ZuveTickRing.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,5 @@
 #include "DataSecurity.h"
 
-#include <QCoreApplication>
-
 #include "PanelText.h"
 #include "SymbolView.h"
 
@@ -9,6 +7,7 @@
 #include "kit/ZuveSwitch.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,5 @@
 #include "LedgerUsage.h"
 
-#include <QCoreApplication>
-
 #include "FigureLine.h"
 #include "PanelText.h"
 #include "SymbolView.h"
@@ -12,6 +10,7 @@
 #include "kit/ZuveTheme.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>

@@ -1,7 +1,5 @@
 #include "Updates.h"
 
-#include <QCoreApplication>
-
 #include "PanelText.h"
 #include "SymbolView.h"
 
@@ -11,6 +9,7 @@
 #include "kit/ZuveGlass.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>

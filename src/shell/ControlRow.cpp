@@ -1,7 +1,5 @@
 #include "ControlRow.h"
 
-#include <QCoreApplication>
-
 #include "ShellState.h"
 #include "Sidebar.h"
 
@@ -9,6 +7,7 @@
 #include "voice/VoiceCaption.h"
 #include "voice/VoiceControls.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>

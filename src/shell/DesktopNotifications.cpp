@@ -1,9 +1,8 @@
 #include "DesktopNotifications.h"
 
-#include <QCoreApplication>
-
 #include "link/BluetoothManager.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>

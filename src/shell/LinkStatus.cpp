@@ -1,12 +1,12 @@
 #include "LinkStatus.h"
 
-#include <QCoreApplication>
-
 #include "link/BluetoothManager.h"
 #include "link/Recognition.h"
 #include "link/LinkStatusText.h"
 #include "kit/PeerText.h"
 #include "kit/ZuveTheme.h"
+
+#include <QCoreApplication>
 
 namespace zd {
 

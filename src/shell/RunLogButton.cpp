@@ -1,7 +1,5 @@
 #include "RunLogButton.h"
 
-#include <QCoreApplication>
-
 #include "core/Clock.h"
 #include "core/RunLog.h"
 #include "core/ShownPath.h"
@@ -11,6 +9,7 @@
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHelpEvent>
 #include <QPainter>

@@ -1,7 +1,5 @@
 #include "Sidebar.h"
 
-#include <QCoreApplication>
-
 #include "LinkStatus.h"
 #include "RunLogButton.h"
 #include "ShellState.h"
@@ -15,6 +13,7 @@
 #include "kit/TextStyles.h"
 #include "kit/ZuveDivider.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"

@@ -1,5 +1,4 @@
 #include "Translations.h"
-
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>

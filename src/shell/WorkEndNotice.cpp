@@ -1,7 +1,6 @@
 #include "WorkEndNotice.h"
 
 #include <QCoreApplication>
-
 #include <QFileInfo>
 
 namespace zd {

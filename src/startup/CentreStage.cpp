@@ -1,12 +1,11 @@
 #include "CentreStage.h"
 
-#include <QCoreApplication>
-
 #include "RevealColours.h"
 #include "StartupText.h"
 
 #include "kit/Icons.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>

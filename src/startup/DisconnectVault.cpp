@@ -1,12 +1,11 @@
 #include "DisconnectVault.h"
 
-#include <QCoreApplication>
-
 #include "StartupText.h"
 #include "VaultDrawing.h"
 
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>

@@ -1,7 +1,5 @@
 #include "LockScreen.h"
 
-#include <QCoreApplication>
-
 #include "LockDrawing.h"
 #include "StartupText.h"
 
@@ -11,6 +9,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 

@@ -1,7 +1,5 @@
 #include "PuckCard.h"
 
-#include <QCoreApplication>
-
 #include "RevealColours.h"
 #include "StartupPictures.h"
 #include "StartupText.h"
@@ -12,6 +10,7 @@
 #include "kit/PeerText.h"
 #include "kit/Shadow.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 

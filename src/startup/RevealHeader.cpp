@@ -1,12 +1,11 @@
 #include "RevealHeader.h"
 
-#include <QCoreApplication>
-
 #include "RevealColours.h"
 #include "RevealLook.h"
 
 #include "StartupText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 

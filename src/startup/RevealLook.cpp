@@ -1,7 +1,5 @@
 #include "RevealLook.h"
 
-#include <QCoreApplication>
-
 #include "kit/Easing.h"
 #include "kit/PeerText.h"
 #include "link/Recognition.h"
@@ -9,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include <QCoreApplication>
 
 namespace zd::reveal {
 

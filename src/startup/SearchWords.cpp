@@ -1,8 +1,8 @@
 #include "SearchWords.h"
 
-#include <QCoreApplication>
-
 #include "link/LinkStatusText.h"
+
+#include <QCoreApplication>
 
 namespace zd::reveal {
 

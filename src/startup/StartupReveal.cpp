@@ -1,7 +1,5 @@
 #include "StartupReveal.h"
 
-#include <QCoreApplication>
-
 #include "BrandRing.h"
 #include "CentreStage.h"
 #include "Connectors.h"
@@ -15,6 +13,7 @@
 #include "kit/ZuveButton.h"
 #include "link/BluetoothManager.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QPaintEvent>

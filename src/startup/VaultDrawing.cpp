@@ -1,11 +1,10 @@
 #include "VaultDrawing.h"
 
-#include <QCoreApplication>
-
 #include "DashedRing.h"
 
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>

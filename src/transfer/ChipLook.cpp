@@ -1,12 +1,12 @@
 #include "ChipLook.h"
 
-#include <QCoreApplication>
-
 #include "TransferDerived.h"
 
 #include "kit/ZuveTheme.h"
 
 #include <algorithm>
+
+#include <QCoreApplication>
 
 namespace zd {
 

@@ -1,7 +1,5 @@
 #include "DropBox.h"
 
-#include <QCoreApplication>
-
 #include "DropLook.h"
 #include "FilesGrid.h"
 
@@ -11,6 +9,7 @@
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

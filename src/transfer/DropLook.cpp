@@ -1,9 +1,8 @@
 #include "DropLook.h"
 
-#include <QCoreApplication>
-
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 
 namespace zd {

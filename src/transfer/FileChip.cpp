@@ -1,7 +1,5 @@
 #include "FileChip.h"
 
-#include <QCoreApplication>
-
 #include "ChipLook.h"
 #include "TransferDerived.h"
 
@@ -14,6 +12,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,12 @@
 #include "FilesGrid.h"
 
-#include <QCoreApplication>
-
 #include "FileChip.h"
 
 #include "kit/SeeThroughScroll.h"
 #include "kit/SymbolButton.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QResizeEvent>
 

@@ -1,7 +1,5 @@
 #include "PuckList.h"
 
-#include <QCoreApplication>
-
 #include "PuckRow.h"
 #include "TransferDerived.h"
 
@@ -13,6 +11,7 @@
 #include "kit/ZuveStatusDot.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>

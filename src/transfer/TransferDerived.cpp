@@ -1,7 +1,5 @@
 #include "TransferDerived.h"
 
-#include <QCoreApplication>
-
 #include "link/BluetoothManager.h"
 #include "link/GattIds.h"
 #include "link/Recognition.h"
@@ -12,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include <QCoreApplication>
 
 namespace zd {
 

@@ -1,7 +1,5 @@
 #include "TransferFooter.h"
 
-#include <QCoreApplication>
-
 #include "TransferDerived.h"
 
 #include "kit/ProgressLine.h"
@@ -10,6 +8,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "TransferRate.h"
 
-#include <QCoreApplication>
-
 #include "TransferDerived.h"
 
 #include <cmath>
+
+#include <QCoreApplication>
 
 namespace zd {
 

@@ -1,7 +1,5 @@
 #include "TransferView.h"
 
-#include <QCoreApplication>
-
 #include "DropBox.h"
 #include "FileChip.h"
 #include "FilesGrid.h"
@@ -18,6 +16,7 @@
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QShortcut>
 #include <QShowEvent>

@@ -1,11 +1,10 @@
 #include "PocketSphinxRecognizer.h"
 
-#include <QCoreApplication>
-
 #include "Resampler.h"
 
 #include "core/MainThread.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <pocketsphinx.h>

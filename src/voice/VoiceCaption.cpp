@@ -1,12 +1,12 @@
 #include "VoiceCaption.h"
 
-#include <QCoreApplication>
-
 #include "VoiceManager.h"
 
 #include "core/Clock.h"
 
 #include <algorithm>
+
+#include <QCoreApplication>
 
 namespace zd {
 

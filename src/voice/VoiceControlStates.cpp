@@ -1,10 +1,10 @@
 #include "VoiceControlStates.h"
 
-#include <QCoreApplication>
-
 #include "kit/ZuveTheme.h"
 
 #include <algorithm>
+
+#include <QCoreApplication>
 
 namespace zd {
 

@@ -1,7 +1,5 @@
 #include "VoiceControls.h"
 
-#include <QCoreApplication>
-
 #include "SoundSettings.h"
 #include "VoiceCaption.h"
 #include "VoiceControlStates.h"
@@ -19,6 +17,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
