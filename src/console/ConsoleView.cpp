@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -93,6 +94,8 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     m_transcript->setAccessibleName(QCoreApplication::translate("Console", "Console transcript"));
     m_transcript->setWidgetResizable(true);
     m_transcript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keyboard stays in the command line, from which Page Up and Page Down scroll the record.
+    m_transcript->setFocusPolicy(Qt::NoFocus);
     auto* lines = new QWidget;
     m_linesColumn = new QVBoxLayout(lines);
     m_linesColumn->setContentsMargins(14, 14, 14, 14);
@@ -132,6 +135,15 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     column->addWidget(inputRow);
 
     connect(m_input, &QLineEdit::returnPressed, this, &ConsoleView::submit);
+    const auto pageKey = [this, bar](Qt::Key key, QAbstractSlider::SliderAction action) {
+        connect(new QShortcut(QKeySequence(key), m_input, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+                this, [this, bar, action] {
+                    bar->triggerAction(action);
+                    m_followNewest = bar->value() == bar->maximum();
+                });
+    };
+    pageKey(Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub);
+    pageKey(Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd);
     connect(m_console, &Console::linesChanged, this, &ConsoleView::showLines);
     showLines();
     setFocusProxy(m_input);

@@ -4,6 +4,8 @@
 #include "DesktopNotifications.h"
 #include "HeaderBar.h"
 #include "MainLayout.h"
+#include "Sidebar.h"
+#include "RunLogButton.h"
 #include "TopRow.h"
 
 #include "link/BluetoothManager.h"
@@ -18,6 +20,8 @@
 #include "voice/VoiceManager.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QGraphicsOpacityEffect>
 
 namespace zd {
@@ -120,6 +124,25 @@ void ContentView::sync()
     focusTopScreen();
 }
 
+bool ContentView::focusNextPrevChild(bool next)
+{
+    // Tab passes over a screen on its way out, as clicks do.
+    const auto leaving = [this](const QWidget* w) {
+        return std::any_of(m_layers.cbegin(), m_layers.cend(),
+                           [w](const Fade& fade) { return fade.leaving && fade.widget && fade.widget->isAncestorOf(w); });
+    };
+    const QWidget* start = focusWidget();
+    // Bounded: with every other control on the way out, the chain would never come back to one.
+    for (int step = 0; step < 256; ++step) {
+        if (!QWidget::focusNextPrevChild(next))
+            return false;
+        const QWidget* now = focusWidget();
+        if (!now || !leaving(now) || now == start)
+            break;
+    }
+    return true;
+}
+
 void ContentView::orderTabChain()
 {
     // Tab goes from the sidebar's rows into the section, and only then to the controls along the
@@ -134,8 +157,10 @@ void ContentView::orderTabChain()
             trailing << w;
     if (QWidget* footer = main->sidebar()->eventButton())
         trailing << footer;
+    // Qt ignores a tab order that starts at a widget taking no focus, so the chain is joined at
+    // the last one that takes it.
     QWidget* last = previousInFocusChain();
-    while (last != this && trailing.contains(last))
+    while (last != this && (trailing.contains(last) || last->focusPolicy() == Qt::NoFocus))
         last = last->previousInFocusChain();
     for (QWidget* w : std::as_const(trailing)) {
         if (last->nextInFocusChain() != w)

@@ -99,6 +99,7 @@ private slots:
     void colourOfEachKind();
     void viewRunsALineOnReturn();
     void viewKeepsTheNewestLineInView();
+    void pageKeysInTheCommandLineScrollTheRecord();
     void aWordWiderThanTheLineBreaksAnywhere_data();
     void aWordWiderThanTheLineBreaksAnywhere();
     void choosingTheSectionAgainStartsAFreshConsole();
@@ -283,6 +284,31 @@ void ConsoleTest::viewKeepsTheNewestLineInView()
     const int headerBottom = title->mapTo(&view, QPoint(0, title->height())).y();
     const int transcriptTop = view.transcript()->viewport()->mapTo(&view, QPoint(0, 0)).y();
     QVERIFY2(transcriptTop - headerBottom >= 8, qPrintable(QString::number(transcriptTop - headerBottom)));
+}
+
+// The record takes no focus of its own: Page Up and Page Down typed in the command line scroll it,
+// the focus staying where typing goes.
+void ConsoleTest::pageKeysInTheCommandLineScrollTheRecord()
+{
+    ConsoleScreen screen({700, 400});
+    QApplication::setActiveWindow(screen.view.get());
+    screen.input->setFocus();
+    QScrollBar* bar = screen.view->transcript()->verticalScrollBar();
+    for (int i = 1; i <= 40; ++i)
+        screen.type(QStringLiteral("say line %1").arg(i));
+    QCoreApplication::processEvents();
+    QVERIFY(bar->maximum() > 2 * bar->pageStep());
+    QCOMPARE(screen.view->transcript()->focusPolicy(), Qt::NoFocus);
+
+    QTest::keyClick(screen.input, Qt::Key_PageUp);
+    QCOMPARE(bar->value(), bar->maximum() - bar->pageStep());
+    QTest::keyClick(screen.input, Qt::Key_PageUp);
+    QCOMPARE(bar->value(), bar->maximum() - 2 * bar->pageStep());
+    QCOMPARE(QApplication::focusWidget(), screen.input);
+
+    QTest::keyClick(screen.input, Qt::Key_PageDown);
+    QTest::keyClick(screen.input, Qt::Key_PageDown);
+    QCOMPARE(bar->value(), bar->maximum());
 }
 
 void ConsoleTest::aWordWiderThanTheLineBreaksAnywhere_data()
