@@ -3,6 +3,7 @@
 // size the longer German words still fit where the design does not elide.
 #include "LinkFixture.h"
 
+#include "kit/AssembleEffect.h"
 #include "kit/ElidedLabel.h"
 #include "kit/FrameClock.h"
 #include "kit/PeerLabel.h"
@@ -50,8 +51,27 @@ QStringList shownTexts(const QWidget* root)
     return texts;
 }
 
-// Labels and buttons on screen whose words need more room than they were given. Labels that
-// elide by design (a peer's name, a clamped line) and wrapping ones are left out.
+// Whether some of `w` lies left or right of what one of its parents shows: a row of controls
+// grown wider than its panel, a label pushed past the window's edge. Height is left alone, as the
+// sections scroll up and down. Where a tile is is its assemble motion's business (it flies in from
+// outside); what the tile holds must fit inside it.
+bool cutAtTheSides(const QWidget* w)
+{
+    QRect r = w->rect();
+    for (const QWidget* child = w; child->parentWidget() && !child->isWindow(); child = child->parentWidget()) {
+        if (child->findChild<AssembleEffect*>(QString(), Qt::FindDirectChildrenOnly))
+            break;
+        r.translate(child->pos());
+        const QWidget* parent = child->parentWidget();
+        if (r.left() < 0 || r.right() >= parent->width())
+            return true;
+    }
+    return false;
+}
+
+// Labels and buttons on screen whose words need more room than they were given, or that stick out
+// of what holds them. Labels that elide by design (a peer's name, a clamped line) and wrapping ones
+// are measured only against their parents.
 QStringList clipped(const QWidget* window)
 {
     QStringList found;
@@ -59,24 +79,33 @@ QStringList clipped(const QWidget* window)
         if (!w->isVisible())
             continue;
         const auto describe = [w](const QString& text, double needs) {
-            return QStringLiteral("%1 \"%2\": needs %3, has %4")
+            return QStringLiteral("%1 \"%2\": needs %3, has %4 at %5")
                 .arg(QString::fromLatin1(w->metaObject()->className()), text)
                 .arg(needs)
-                .arg(w->width());
+                .arg(w->width())
+                .arg(w->mapTo(w->window(), QPoint(0, 0)).x());
         };
+        QString text;
+        double needs = 0;
         if (const auto* row = qobject_cast<const SidebarRow*>(w)) {
-            if (row->labelWidth() > row->labelRect().width())
-                found << describe(row->text(), row->labelWidth());
+            text = row->text();
+            needs = row->labelWidth() > row->labelRect().width() ? row->labelWidth() : 0;
         } else if (const auto* button = qobject_cast<const ZuveButton*>(w)) {
-            if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
-                found << describe(button->text(), button->sizeHint().width());
+            text = button->text();
+            needs = button->sizeHint().width() > button->width() ? button->sizeHint().width() : 0;
         } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
-            if (qobject_cast<const ElidedLabel*>(w) || qobject_cast<const PeerLabel*>(w) || label->wordWrap()
-                || label->text().isEmpty() || !label->pixmap().isNull())
+            if (!label->pixmap().isNull())
                 continue;
-            if (label->sizeHint().width() > label->width())
-                found << describe(label->text(), label->sizeHint().width());
+            text = label->text();
+            const bool elides = qobject_cast<const ElidedLabel*>(w) || qobject_cast<const PeerLabel*>(w) || label->wordWrap();
+            needs = !elides && label->sizeHint().width() > label->width() ? label->sizeHint().width() : 0;
+        } else {
+            continue;
         }
+        if (text.isEmpty())
+            continue;
+        if (needs > 0 || cutAtTheSides(w))
+            found << describe(text, std::max<double>(needs, w->width()));
     }
     return found;
 }
@@ -149,12 +178,12 @@ void TranslationsDeTest::everySectionSpeaksGerman_data()
     QTest::addColumn<QString>("text"); // one of the section view's own texts
     QTest::newRow("Live") << ZuveSection::Live << "Live" << "VERSCHLÜSSELTE SICHERUNG";
     QTest::newRow("Console") << ZuveSection::Console << "Konsole" << "Befehl eingeben…";
-    QTest::newRow("Transfer") << ZuveSection::Transfer << "Übertragung" << "Pucks in der Nähe";
+    QTest::newRow("Transfer") << ZuveSection::Transfer << "Übertragung" << "Puck wählen, Dateien ablegen, senden.";
     QTest::newRow("Updates") << ZuveSection::Updates << "Updates" << "PER BLUETOOTH INSTALLIEREN";
     QTest::newRow("AI Modules") << ZuveSection::Modules << "KI-Module" << "Gesprächskern";
-    QTest::newRow("Account") << ZuveSection::Account << "Konto" << "Signaturschlüssel";
+    QTest::newRow("Account") << ZuveSection::Account << "Konto" << "Identität und Signaturschlüssel dieser Puck-Kopplung.";
     QTest::newRow("Ledger Usage") << ZuveSection::Usage << "Verbrauch" << "Nutzung über 7 Tage";
-    QTest::newRow("Data Security") << ZuveSection::Security << "Datensicherheit" << "Richtlinien";
+    QTest::newRow("Data Security") << ZuveSection::Security << "Datensicherheit" << "Wo deine Daten liegen und wer an sie herankommt.";
 }
 
 void TranslationsDeTest::everySectionSpeaksGerman()
