@@ -133,6 +133,18 @@
         <source>Bluetooth unavailable — this user may not use BlueZ.</source>
         <translation>Bluetooth nicht verfügbar — dieser Benutzer darf BlueZ nicht nutzen.</translation>
     </message>
+    <message>
+        <source>Connect timed out</source>
+        <translation>Zeitüberschreitung beim Verbinden</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Keine Verbindung</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
 </context>
 <context>
     <name>Live</name>

@@ -150,7 +150,7 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
             setState(LinkState::idle());
             if (!m_linkProblem)
                 setLinkProblem(QCoreApplication::translate("Link", "Couldn't connect to %1.").arg(device.name));
-            m_uploads.failUnfinished(QStringLiteral("Connect timed out"));
+            m_uploads.failUnfinished(QCoreApplication::translate("Link", "Connect timed out"));
             co_return;
         }
     }
@@ -198,7 +198,7 @@ QCoro::Task<> BluetoothManager::runSendLoop(quint64 link, StopSource stop)
         if (!file || !file->status.isUnfinished())
             continue; // removed meanwhile, or done or failed already
         if (!isLive(link) || !m_ctrlChar || !m_dataChar) {
-            m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("No connection")));
+            m_uploads.setStatus(id, TransferStatus::failed(QCoreApplication::translate("Link", "No connection")));
             continue;
         }
         const PeripheralId peripheral = *m_peripheral;
@@ -230,7 +230,7 @@ QCoro::Task<> BluetoothManager::runSendLoop(quint64 link, StopSource stop)
             co_return;
         if (!streamed.ok()) {
             if (streamed.error().isCancellation()) {
-                m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("Cancelled")));
+                m_uploads.setStatus(id, TransferStatus::failed(QCoreApplication::translate("Link", "Cancelled")));
                 break;
             }
             m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("Stream: ") + streamed.error().description));
