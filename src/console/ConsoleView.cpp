@@ -9,6 +9,7 @@
 #include "kit/ZuveGlass.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ QColor ConsoleView::color(const QString& kind)
 ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     : QWidget(parent), m_bt(bt), m_console(new Console(this))
 {
-    setAccessibleName(QStringLiteral("Console"));
+    setAccessibleName(QCoreApplication::translate("Console", "Console"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
     auto* tile = new GlassTile(Zuve::ember(), this);
@@ -83,14 +84,14 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     auto* title = new QLabel(tile);
     title->setTextFormat(Qt::PlainText);
     title->setFont(namedFont(ZuveFonts::SemiBold, 11, 2.6));
-    title->setText(QStringLiteral("CONSOLE"));
+    title->setText(QCoreApplication::translate("Console", "CONSOLE"));
     setTextColour(title, withOpacity(Zuve::ember(), 0.8));
     header->addWidget(title);
     header->addStretch(1);
     column->addLayout(header);
 
     m_transcript = new QScrollArea(tile);
-    m_transcript->setAccessibleName(QStringLiteral("Console transcript"));
+    m_transcript->setAccessibleName(QCoreApplication::translate("Console", "Console transcript"));
     m_transcript->setWidgetResizable(true);
     m_transcript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The keyboard stays in the command line, from which Page Up and Page Down scroll the record.
@@ -123,8 +124,8 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     m_input = new QLineEdit(inputRow);
     m_input->setFrame(false);
     m_input->setFont(monoFont(InputFontSize));
-    m_input->setPlaceholderText(QStringLiteral("type a command…"));
-    m_input->setAccessibleName(QStringLiteral("Command"));
+    m_input->setPlaceholderText(QCoreApplication::translate("Console", "type a command…"));
+    m_input->setAccessibleName(QCoreApplication::translate("Console", "Command"));
     QPalette palette = m_input->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, Qt::white);

@@ -2,6 +2,7 @@
 
 #include "ArchiveCheck.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace zd {
@@ -12,11 +13,11 @@ QString backupCheckText(const BackupCheck& check)
     case BackupCheck::State::None:
         return {};
     case BackupCheck::State::Checking:
-        return QStringLiteral("Checking backup…");
+        return QCoreApplication::translate("Link", "Checking backup…");
     case BackupCheck::State::Intact:
-        return check.files == 1 ? QStringLiteral("Holds 1 file") : QStringLiteral("Holds %1 files").arg(check.files);
+        return check.files == 1 ? QCoreApplication::translate("Link", "Holds 1 file") : QCoreApplication::translate("Link", "Holds %1 files").arg(check.files);
     case BackupCheck::State::Damaged:
-        return QStringLiteral("Damaged (%1) — file kept").arg(check.problem);
+        return QCoreApplication::translate("Link", "Damaged (%1) — file kept").arg(check.problem);
     }
     return {};
 }

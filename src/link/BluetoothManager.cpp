@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
+
 namespace zd {
 
 BluetoothManager::BluetoothManager(std::unique_ptr<Central> central, Clock& clock, QObject* parent)
@@ -141,10 +143,10 @@ std::optional<QString> BluetoothManager::lastSeenText() const
     // as far as the user can tell.
     const qint64 seconds = std::max<qint64>(0, qint64(m_clock.secondsSince(*m_lastConnectedAt)));
     if (seconds <= 59)
-        return QString::number(seconds) + QStringLiteral("s ago");
+        return QCoreApplication::translate("Link", "%1s ago").arg(seconds);
     if (seconds <= 3599)
-        return QString::number(seconds / 60) + QStringLiteral(" min ago");
-    return QString::number(seconds / 3600) + QStringLiteral("h ago");
+        return QCoreApplication::translate("Link", "%1 min ago").arg(seconds / 60);
+    return QCoreApplication::translate("Link", "%1h ago").arg(seconds / 3600);
 }
 
 } // namespace zd

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace zd {
 
 namespace {
@@ -256,7 +258,7 @@ void BluetoothManager::peripheralFailedToConnect(const PeripheralId& peripheral,
         m_linkPhase = LinkPhase::Closed;
         m_reconnectWhenClosed = false;
         setState(LinkState::idle());
-        setLinkProblem(name ? QStringLiteral("Couldn't connect to %1.").arg(*name) : QStringLiteral("Couldn't connect."));
+        setLinkProblem(name ? QCoreApplication::translate("Link", "Couldn't connect to %1.").arg(*name) : QCoreApplication::translate("Link", "Couldn't connect."));
     });
 }
 

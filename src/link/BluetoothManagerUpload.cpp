@@ -7,6 +7,7 @@
 
 #include "core/MainThread.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace zd {
@@ -148,8 +149,8 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
             closeLink();
             setState(LinkState::idle());
             if (!m_linkProblem)
-                setLinkProblem(QStringLiteral("Couldn't connect to %1.").arg(device.name));
-            m_uploads.failUnfinished(QStringLiteral("Connect timed out"));
+                setLinkProblem(QCoreApplication::translate("Link", "Couldn't connect to %1.").arg(device.name));
+            m_uploads.failUnfinished(QCoreApplication::translate("Link", "Connect timed out"));
             co_return;
         }
     }
@@ -197,7 +198,7 @@ QCoro::Task<> BluetoothManager::runSendLoop(quint64 link, StopSource stop)
         if (!file || !file->status.isUnfinished())
             continue; // removed meanwhile, or done or failed already
         if (!isLive(link) || !m_ctrlChar || !m_dataChar) {
-            m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("No connection")));
+            m_uploads.setStatus(id, TransferStatus::failed(QCoreApplication::translate("Link", "No connection")));
             continue;
         }
         const PeripheralId peripheral = *m_peripheral;
@@ -229,7 +230,7 @@ QCoro::Task<> BluetoothManager::runSendLoop(quint64 link, StopSource stop)
             co_return;
         if (!streamed.ok()) {
             if (streamed.error().isCancellation()) {
-                m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("Cancelled")));
+                m_uploads.setStatus(id, TransferStatus::failed(QCoreApplication::translate("Link", "Cancelled")));
                 break;
             }
             m_uploads.setStatus(id, TransferStatus::failed(QStringLiteral("Stream: ") + streamed.error().description));

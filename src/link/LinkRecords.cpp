@@ -1,5 +1,7 @@
 #include "LinkRecords.h"
 
+#include <QCoreApplication>
+
 namespace zd {
 
 std::optional<QString> LinkState::deviceName() const
@@ -22,6 +24,23 @@ QString LinkState::summary() const
     case Kind::BluetoothUnavailable: return QStringLiteral("Bluetooth unavailable.");
     case Kind::Scanning: return QStringLiteral("Scanning…");
     case Kind::Disconnecting: return QStringLiteral("Disconnecting…");
+    }
+    Q_UNREACHABLE();
+}
+
+QString LinkState::shownSummary() const
+{
+    const QString name = m_device ? m_device->name : QString();
+    switch (m_kind) {
+    case Kind::Selected: return QCoreApplication::translate("Link", "Selected %1").arg(name);
+    case Kind::Connecting: return QCoreApplication::translate("Link", "Connecting to %1…").arg(name);
+    case Kind::Discovering: return QCoreApplication::translate("Link", "Discovering services on %1…").arg(name);
+    case Kind::Connected: return QCoreApplication::translate("Link", "Connected to %1").arg(name);
+    case Kind::Idle: return QCoreApplication::translate("Link", "Ready.");
+    case Kind::BluetoothOff: return QCoreApplication::translate("Link", "Bluetooth is off.");
+    case Kind::BluetoothUnavailable: return QCoreApplication::translate("Link", "Bluetooth unavailable.");
+    case Kind::Scanning: return QCoreApplication::translate("Link", "Scanning…");
+    case Kind::Disconnecting: return QCoreApplication::translate("Link", "Disconnecting…");
     }
     Q_UNREACHABLE();
 }

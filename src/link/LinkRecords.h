@@ -56,6 +56,8 @@ public:
 
     std::optional<QString> deviceName() const;
     QString summary() const;
+    // The same in the user's language, for the window; the log keeps summary().
+    QString shownSummary() const;
 
     friend bool operator==(const LinkState& a, const LinkState& b)
     {

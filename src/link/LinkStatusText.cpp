@@ -2,16 +2,18 @@
 
 #include "BluetoothManager.h"
 
+#include <QCoreApplication>
+
 namespace zd {
 
 std::optional<QString> availabilityProblem(BluetoothAvailability availability)
 {
     switch (availability) {
-    case BluetoothAvailability::StackMissing: return QStringLiteral("Bluetooth unavailable — BlueZ is not running.");
-    case BluetoothAvailability::NoAdapter: return QStringLiteral("No Bluetooth adapter found.");
-    case BluetoothAvailability::PoweredOff: return QStringLiteral("Bluetooth is off.");
+    case BluetoothAvailability::StackMissing: return QCoreApplication::translate("Link", "Bluetooth unavailable — BlueZ is not running.");
+    case BluetoothAvailability::NoAdapter: return QCoreApplication::translate("Link", "No Bluetooth adapter found.");
+    case BluetoothAvailability::PoweredOff: return QCoreApplication::translate("Link", "Bluetooth is off.");
     case BluetoothAvailability::Unauthorized:
-        return QStringLiteral("Bluetooth unavailable — this user may not use BlueZ.");
+        return QCoreApplication::translate("Link", "Bluetooth unavailable — this user may not use BlueZ.");
     case BluetoothAvailability::Checking:
     case BluetoothAvailability::Ready: return std::nullopt;
     }
@@ -30,7 +32,7 @@ LinkStatusText linkStatusText(const LinkState& state, BluetoothAvailability avai
         if (linkProblem && state.is(LinkState::Kind::Idle))
             return {*linkProblem, true};
     }
-    return {state.summary(), false};
+    return {state.shownSummary(), false};
 }
 
 LinkStatusText linkStatusText(const BluetoothManager& bt)

@@ -13,6 +13,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -49,11 +50,11 @@ BackupTile::BackupTile(BackupChannel& backup, Clock& clock, QWidget* parent)
             file,
             [tile = QPointer<BackupTile>(this), file](bool shown) {
                 if (tile && !shown)
-                    tile->sayFolder(folderNotShownNotice(file, QStringLiteral("the backup")));
+                    tile->sayFolder(folderNotShownNotice(file, QCoreApplication::translate("Live", "the backup")));
             },
             m_desktop);
     };
-    setAccessibleName(QStringLiteral("ENCRYPTED BACKUP"));
+    setAccessibleName(QCoreApplication::translate("Live", "ENCRYPTED BACKUP"));
     setFixedHeight(Height);
     const QColor& green = LivePalette::OKGREEN();
     auto* row = new QHBoxLayout(this);
@@ -74,7 +75,7 @@ BackupTile::BackupTile(BackupChannel& backup, Clock& clock, QWidget* parent)
     auto* title = new QLabel(this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(namedFont(ZuveFonts::SemiBold, 13, 2));
-    title->setText(QStringLiteral("ENCRYPTED BACKUP"));
+    title->setText(QCoreApplication::translate("Live", "ENCRYPTED BACKUP"));
     setTextColour(title, green);
     header->addWidget(title);
     header->addStretch(1);
@@ -99,7 +100,7 @@ BackupTile::BackupTile(BackupChannel& backup, Clock& clock, QWidget* parent)
     column->addStretch(1);
     row->addLayout(column, 1);
 
-    m_show = new ZuveButton(QStringLiteral("Show in folder"), showInFolderStyle(), this);
+    m_show = new ZuveButton(QCoreApplication::translate("Live", "Show in folder"), showInFolderStyle(), this);
     connect(m_show, &QAbstractButton::clicked, this, [this] {
         sayFolder({});
         if (m_backup.lastBackupURL())

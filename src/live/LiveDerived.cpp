@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QCoreApplication>
+
 namespace zd {
 
 namespace {
@@ -56,24 +58,24 @@ QString teleModels(const std::optional<PuckTelemetry>& telemetry)
 
 ActionTileText modelWatchText(const std::optional<PuckTelemetry>& telemetry)
 {
-    return {teleModels(telemetry) + QStringLiteral(" RESIDENT"), QStringLiteral("glm-air · on-device · 0 errors")};
+    return {QCoreApplication::translate("Live", "%1 RESIDENT").arg(teleModels(telemetry)), QCoreApplication::translate("Live", "glm-air · on-device · 0 errors")};
 }
 
 ActionTileText onDeviceText(const std::optional<PuckTelemetry>& telemetry)
 {
-    return {teleMem(telemetry), teleModels(telemetry) + QStringLiteral(" models · AES link · encrypted")};
+    return {teleMem(telemetry), QCoreApplication::translate("Live", "%1 models · AES link · encrypted").arg(teleModels(telemetry))};
 }
 
 ActionTileText thermalText(const std::optional<PuckTelemetry>& telemetry)
 {
-    return {teleTemp(telemetry), QStringLiteral("puck core temperature")};
+    return {teleTemp(telemetry), QCoreApplication::translate("Live", "puck core temperature")};
 }
 
 ActionTileText fleetText(bool connected)
 {
     if (connected)
-        return {QStringLiteral("1 / 1 ONLINE"), QStringLiteral("Zuve Puck · secure link")};
-    return {QStringLiteral("0 / 1"), QStringLiteral("scanning…")};
+        return {QCoreApplication::translate("Live", "1 / 1 ONLINE"), QCoreApplication::translate("Live", "Zuve Puck · secure link")};
+    return {QStringLiteral("0 / 1"), QCoreApplication::translate("Live", "scanning…")};
 }
 
 QList<MindLine> mindLines(const std::optional<PuckTelemetry>& telemetry, const QList<LiveTelemetry::StreamLine>& demo)
@@ -123,20 +125,20 @@ BackupLook backupLook(const QString& status, double progress, bool connected, bo
     const bool failed = status == u"failed";
     BackupLook look;
     if (done)
-        look.status = QStringLiteral("Backed up · your puck's config is safe on this computer");
+        look.status = QCoreApplication::translate("Live", "Backed up · your puck's config is safe on this computer");
     else if (failed && connected)
-        look.status = QStringLiteral("Backup failed — try again");
+        look.status = QCoreApplication::translate("Live", "Backup failed — try again");
     else if (failed)
         // The button cannot be pressed without a puck: say what makes trying again possible.
-        look.status = QStringLiteral("Backup failed — connect your puck to try again");
+        look.status = QCoreApplication::translate("Live", "Backup failed — connect your puck to try again");
     else if (connected)
-        look.status = QStringLiteral("Pull your puck's encrypted config & state to this device");
+        look.status = QCoreApplication::translate("Live", "Pull your puck's encrypted config & state to this device");
     else
-        look.status = QStringLiteral("connect your puck to back it up");
+        look.status = QCoreApplication::translate("Live", "connect your puck to back it up");
     look.statusDanger = failed;
     look.showProgress = backing;
     look.progress = std::clamp(progress, 0.0, 1.0);
-    look.buttonText = backing ? QStringLiteral("BACKING UP…") : QStringLiteral("BACK UP NOW");
+    look.buttonText = backing ? QCoreApplication::translate("Live", "BACKING UP…") : QCoreApplication::translate("Live", "BACK UP NOW");
     look.buttonSymbol = backing ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("arrow.down.circle.fill");
     look.buttonEnabled = connected && !backing;
     look.buttonLit = connected;

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 
+#include <QCoreApplication>
 #include <QPointF>
 #include <QRandomGenerator>
 
@@ -57,10 +58,10 @@ const QList<LiveTelemetry::ScriptLine>& LiveTelemetry::lines()
 LiveTelemetry::LiveTelemetry(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
 {
     m_vitals = {
-        {QUuid::createUuid(), QStringLiteral("on-device models"), 1.0, QStringLiteral("3 resident")},
-        {QUuid::createUuid(), QStringLiteral("puck temp"), 0.62, QStringLiteral("71°C")},
-        {QUuid::createUuid(), QStringLiteral("memory"), 0.48, QStringLiteral("7.6 / 16 GB")},
-        {QUuid::createUuid(), QStringLiteral("AES link"), 0.99, QStringLiteral("encrypted")},
+        {QUuid::createUuid(), QCoreApplication::translate("Live", "on-device models"), 1.0, QCoreApplication::translate("Live", "3 resident")},
+        {QUuid::createUuid(), QCoreApplication::translate("Live", "puck temp"), 0.62, QStringLiteral("71°C")},
+        {QUuid::createUuid(), QCoreApplication::translate("Live", "memory"), 0.48, QStringLiteral("7.6 / 16 GB")},
+        {QUuid::createUuid(), QCoreApplication::translate("Live", "AES link"), 0.99, QCoreApplication::translate("Live", "encrypted")},
     };
     for (EasedLevel* level : {&m_mind, &m_sys}) {
         level->duration = EaseSeconds;

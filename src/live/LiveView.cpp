@@ -13,6 +13,7 @@
 #include "kit/SeeThroughScroll.h"
 #include "kit/ZuveButton.h"
 
+#include <QCoreApplication>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -22,12 +23,12 @@ namespace zd {
 namespace {
 using LinkKind = LinkState::Kind;
 
-const QString SIGNALS = QStringLiteral("SIGNALS");
-const QString MODEL_WATCH = QStringLiteral("MODEL WATCH");
-const QString PUCK_FLEET = QStringLiteral("PUCK FLEET");
-const QString APPROVALS = QStringLiteral("APPROVALS");
-const QString ON_DEVICE = QStringLiteral("ON-DEVICE");
-const QString THERMAL = QStringLiteral("THERMAL");
+QString SIGNALS() { return QCoreApplication::translate("Live", "SIGNALS"); }
+QString MODEL_WATCH() { return QCoreApplication::translate("Live", "MODEL WATCH"); }
+QString PUCK_FLEET() { return QCoreApplication::translate("Live", "PUCK FLEET"); }
+QString APPROVALS() { return QCoreApplication::translate("Live", "APPROVALS"); }
+QString ON_DEVICE() { return QCoreApplication::translate("Live", "ON-DEVICE"); }
+QString THERMAL() { return QCoreApplication::translate("Live", "THERMAL"); }
 
 // The dashboard's canvas inside the scroll area: lays the tiles out for its width.
 class Board : public QWidget {
@@ -47,7 +48,7 @@ protected:
 LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidget* parent)
     : QWidget(parent), m_bt(bt), m_clock(clock), m_assembleToken(assembleToken), m_feed(clock)
 {
-    setAccessibleName(QStringLiteral("Live"));
+    setAccessibleName(QCoreApplication::translate("Live", "Live"));
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,26 +58,26 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
 
     m_mind = new MindTile(m_board);
     using Identity = ActionTile::Identity;
-    for (const Identity& identity : {Identity{SIGNALS, LivePalette::CY(), QStringLiteral("spark"), 146, 0.3},
-                             Identity{MODEL_WATCH, LivePalette::VI(), QStringLiteral("spark"), 246, 0.9},
-                             Identity{PUCK_FLEET, LivePalette::GN(), QStringLiteral("dots"), 118, 1.5},
-                             Identity{APPROVALS, LivePalette::MG(), QStringLiteral("ring"), 116, 2.1},
-                             Identity{ON_DEVICE, LivePalette::OKGREEN(), QStringLiteral("bars"), 204, 2.7},
-                             Identity{THERMAL, LivePalette::OR(), QStringLiteral("ring"), 150, 3.3}})
+    for (const Identity& identity : {Identity{SIGNALS(), LivePalette::CY(), QStringLiteral("spark"), 146, 0.3},
+                             Identity{MODEL_WATCH(), LivePalette::VI(), QStringLiteral("spark"), 246, 0.9},
+                             Identity{PUCK_FLEET(), LivePalette::GN(), QStringLiteral("dots"), 118, 1.5},
+                             Identity{APPROVALS(), LivePalette::MG(), QStringLiteral("ring"), 116, 2.1},
+                             Identity{ON_DEVICE(), LivePalette::OKGREEN(), QStringLiteral("bars"), 204, 2.7},
+                             Identity{THERMAL(), LivePalette::OR(), QStringLiteral("ring"), 150, 3.3}})
         m_actions.append(new ActionTile(identity, m_board));
-    actionTile(SIGNALS)->setText(QStringLiteral("3 NEW"), QStringLiteral("2 flagged for you · Decoder replied"));
-    actionTile(APPROVALS)->setText(QStringLiteral("2 PENDING"), QStringLiteral("ship-gate review · your call"));
+    actionTile(SIGNALS())->setText(QCoreApplication::translate("Live", "3 NEW"), QCoreApplication::translate("Live", "2 flagged for you · Decoder replied"));
+    actionTile(APPROVALS())->setText(QCoreApplication::translate("Live", "2 PENDING"), QCoreApplication::translate("Live", "ship-gate review · your call"));
     m_news = new NewsTile(m_board);
     m_backup = new BackupTile(bt.backup(), m_clock, m_board);
     board->layOut = [this](int width) {
         const DashboardLayout layout = dashboardLayout(width);
         m_mind->setHome(layout.mind);
-        actionTile(SIGNALS)->setHome(layout.signals_);
-        actionTile(MODEL_WATCH)->setHome(layout.modelWatch);
-        actionTile(PUCK_FLEET)->setHome(layout.fleet);
-        actionTile(APPROVALS)->setHome(layout.approvals);
-        actionTile(ON_DEVICE)->setHome(layout.onDevice);
-        actionTile(THERMAL)->setHome(layout.thermal);
+        actionTile(SIGNALS())->setHome(layout.signals_);
+        actionTile(MODEL_WATCH())->setHome(layout.modelWatch);
+        actionTile(PUCK_FLEET())->setHome(layout.fleet);
+        actionTile(APPROVALS())->setHome(layout.approvals);
+        actionTile(ON_DEVICE())->setHome(layout.onDevice);
+        actionTile(THERMAL())->setHome(layout.thermal);
         m_news->setHome(layout.news);
         m_backup->setGeometry(layout.backup);
     };
@@ -113,7 +114,7 @@ ActionTile* LiveView::actionTile(const QString& title) const
 QList<QWidget*> LiveView::assembleTiles() const
 {
     QList<QWidget*> tiles{m_mind};
-    for (const QString& title : {SIGNALS, MODEL_WATCH, PUCK_FLEET, APPROVALS, ON_DEVICE, THERMAL})
+    for (const QString& title : {SIGNALS(), MODEL_WATCH(), PUCK_FLEET(), APPROVALS(), ON_DEVICE(), THERMAL()})
         tiles.append(actionTile(title));
     tiles << m_backup << m_news;
     return tiles;
@@ -139,7 +140,7 @@ void LiveView::linkStateChanged()
 {
     const bool now = connected();
     const ActionTileText fleet = fleetText(now);
-    actionTile(PUCK_FLEET)->setText(fleet.big, fleet.sub);
+    actionTile(PUCK_FLEET())->setText(fleet.big, fleet.sub);
     m_backup->setConnected(now);
     const bool became = now && !m_wasConnected;
     m_wasConnected = now;
@@ -150,8 +151,8 @@ void LiveView::linkStateChanged()
 void LiveView::showTelemetry()
 {
     const std::optional<PuckTelemetry>& telemetry = m_bt.telemetry();
-    for (auto [title, text] : {std::pair{MODEL_WATCH, modelWatchText(telemetry)}, std::pair{ON_DEVICE, onDeviceText(telemetry)},
-                               std::pair{THERMAL, thermalText(telemetry)}})
+    for (auto [title, text] : {std::pair{MODEL_WATCH(), modelWatchText(telemetry)}, std::pair{ON_DEVICE(), onDeviceText(telemetry)},
+                               std::pair{THERMAL(), thermalText(telemetry)}})
         actionTile(title)->setText(text.big, text.sub);
     showMind();
 }

@@ -8,6 +8,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTextLayout>
@@ -17,7 +18,10 @@
 namespace zd {
 
 namespace {
-const QString Title = QStringLiteral("THE MIND — LIVE CONVERSATION");
+QString title()
+{
+    return QCoreApplication::translate("Live", "THE MIND — LIVE CONVERSATION");
+}
 // Where the lines may begin: below the title.
 constexpr double LinesTop = 34;
 
@@ -38,7 +42,7 @@ double layOut(QTextLayout& layout, double width)
 
 MindTile::MindTile(QWidget* parent) : LiveTile(LivePalette::EMBER(), parent)
 {
-    setAccessibleName(Title);
+    setAccessibleName(title());
     m_energy.from = m_energy.to = 0.45;
 }
 
@@ -198,7 +202,7 @@ void MindTile::paintEvent(QPaintEvent* event)
     painter.setTransform(transform);
     painter.setFont(namedFont(ZuveFonts::SemiBold, 11, 2.4));
     painter.setPen(withOpacity(accent, 0.5 + 0.5 * look.energy));
-    painter.drawText(QRectF(14, 14, size.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Title);
+    painter.drawText(QRectF(14, 14, size.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
     painter.restore();
     painter.setTransform(transform);
     painter.setPen(QPen(withOpacity(accent, look.borderOpacity), 1));

@@ -8,6 +8,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintEvent>
@@ -23,7 +24,7 @@ constexpr double Inset = 13;
 
 NewsTile::NewsTile(QWidget* parent) : LiveTile(LivePalette::NEWS(), parent)
 {
-    setAccessibleName(QStringLiteral("LATEST NEWS"));
+    setAccessibleName(QCoreApplication::translate("Live", "LATEST NEWS"));
     if (glow())
         glow()->setLook(0.22, 12);
 }
@@ -58,7 +59,7 @@ void NewsTile::drawFace(int index)
     // Header: the badge and the tile's name.
     const QFont badgeFont = namedFont(ZuveFonts::SemiBold, 8, 1.5);
     const QFontMetricsF badgeMetrics(badgeFont);
-    const QString badge = QStringLiteral("BREAKING");
+    const QString badge = QCoreApplication::translate("Live", "BREAKING");
     const QRectF badgeRect(Inset, Inset, badgeMetrics.horizontalAdvance(badge) + 14, badgeMetrics.height() + 6);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(accent, 0.9));
@@ -69,7 +70,7 @@ void NewsTile::drawFace(int index)
     painter.setFont(namedFont(ZuveFonts::SemiBold, 9, 2));
     painter.setPen(accent);
     painter.drawText(QRectF(badgeRect.right() + 8, badgeRect.top(), textWidth, badgeRect.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("LATEST NEWS"));
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QCoreApplication::translate("Live", "LATEST NEWS"));
 
     // The headline, at most three lines; a longer one ends in an ellipsis.
     const double headlineTop = badgeRect.bottom() + 8;

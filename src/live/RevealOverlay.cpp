@@ -7,6 +7,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 
@@ -22,7 +23,7 @@ constexpr double CaptionMargin = 60;
 RevealOverlay::RevealOverlay(Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(QStringLiteral("Secure link reveal"));
+    setAccessibleName(QCoreApplication::translate("Live", "Secure link reveal"));
     if (parent) {
         setGeometry(parent->rect());
         parent->installEventFilter(this);
@@ -39,7 +40,7 @@ QString RevealOverlay::caption(double e)
 {
     if (e <= CaptionDue)
         return {};
-    return QStringLiteral("BLE SECURE LINK ESTABLISHED · REVEALING YOUR ROOM");
+    return QCoreApplication::translate("Live", "BLE SECURE LINK ESTABLISHED · REVEALING YOUR ROOM");
 }
 
 double RevealOverlay::elapsed() const

@@ -2,6 +2,7 @@
 
 #include "core/ShownPath.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -54,7 +55,7 @@ void showInFolder(const QUrl& file, std::function<void(bool shown)> done, const 
 
 QString folderNotShownNotice(const QUrl& file, const QString& what)
 {
-    return QStringLiteral("No program to show folders — %1 is at %2").arg(what, homeShortened(file.toLocalFile()));
+    return QCoreApplication::translate("Live", "No program to show folders — %1 is at %2").arg(what, homeShortened(file.toLocalFile()));
 }
 
 } // namespace zd

@@ -8,6 +8,7 @@
 #include "kit/ZuveSwitch.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -16,15 +17,16 @@ namespace zd {
 QList<Module> initialModules()
 {
     const auto module = [](const char* name, const char* desc, bool enabled) {
-        return Module{QUuid::createUuid(), QString::fromUtf8(name), QString::fromUtf8(desc), enabled};
+        return Module{QUuid::createUuid(), QCoreApplication::translate("Panels", name),
+                      QCoreApplication::translate("Panels", desc), enabled};
     };
     return {
-        module("Conversation Core", "Qwen2.5-7B Q4_K_M — primary chat + reasoning.", true),
-        module("Speech to Text", "faster-whisper int8 GPU.", true),
-        module("Voice (Piper)", "Trained Piper ONNX voice model.", true),
-        module("Memory Index", "FAISS semantic store with daily ruminations.", true),
-        module("News Poller", "23-category RSS aggregator, 5-minute cadence.", true),
-        module("Telegram Socialite", "Group bot interjections (RTX-side).", false),
+        module(QT_TRANSLATE_NOOP("Panels", "Conversation Core"), QT_TRANSLATE_NOOP("Panels", "Qwen2.5-7B Q4_K_M — primary chat + reasoning."), true),
+        module(QT_TRANSLATE_NOOP("Panels", "Speech to Text"), QT_TRANSLATE_NOOP("Panels", "faster-whisper int8 GPU."), true),
+        module(QT_TRANSLATE_NOOP("Panels", "Voice (Piper)"), QT_TRANSLATE_NOOP("Panels", "Trained Piper ONNX voice model."), true),
+        module(QT_TRANSLATE_NOOP("Panels", "Memory Index"), QT_TRANSLATE_NOOP("Panels", "FAISS semantic store with daily ruminations."), true),
+        module(QT_TRANSLATE_NOOP("Panels", "News Poller"), QT_TRANSLATE_NOOP("Panels", "23-category RSS aggregator, 5-minute cadence."), true),
+        module(QT_TRANSLATE_NOOP("Panels", "Telegram Socialite"), QT_TRANSLATE_NOOP("Panels", "Group bot interjections (RTX-side)."), false),
     };
 }
 
@@ -52,7 +54,7 @@ void ModuleRow::setEnabledLook(bool enabled)
 }
 
 AIModulesView::AIModulesView(QWidget* parent)
-    : PanelPage(QStringLiteral("AI Modules"), QStringLiteral("Toggle the cognitive subsystems running on the puck."), parent),
+    : PanelPage(QCoreApplication::translate("Panels", "AI Modules"), QCoreApplication::translate("Panels", "Toggle the cognitive subsystems running on the puck."), parent),
       m_modules(initialModules())
 {
     auto* panel = new ZuveGlass(18, content());

@@ -9,6 +9,7 @@
 #include "kit/ZuveTheme.h"
 #include "kit/ZuveTickRing.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +21,8 @@ namespace zd {
 QList<KeyRowData> signingKeys()
 {
     return {
-        {QStringLiteral("Device key"), QStringLiteral("0B 7F 56 9E 2B … 94 B1"), QStringLiteral("moments ago")},
-        {QStringLiteral("Account key"), QStringLiteral("A8 86 6E 73 2B … 35 3A"), QStringLiteral("yesterday")},
+        {QCoreApplication::translate("Panels", "Device key"), QStringLiteral("0B 7F 56 9E 2B … 94 B1"), QCoreApplication::translate("Panels", "moments ago")},
+        {QCoreApplication::translate("Panels", "Account key"), QStringLiteral("A8 86 6E 73 2B … 35 3A"), QCoreApplication::translate("Panels", "yesterday")},
     };
 }
 
@@ -56,7 +57,7 @@ void Avatar::setInitials(const QString& initials)
         return;
     m_initials = initials;
     // The letters alone read as a stray word; an empty avatar still says what it is.
-    setAccessibleName(initials.isEmpty() ? QStringLiteral("No initials") : QStringLiteral("Initials ") + initials);
+    setAccessibleName(initials.isEmpty() ? QCoreApplication::translate("Panels", "No initials") : QCoreApplication::translate("Panels", "Initials %1").arg(initials));
     m_cache.invalidate();
     update();
 }
@@ -116,7 +117,7 @@ KeyRow::KeyRow(const KeyRowData& key, QWidget* parent) : RowCard(0.03, 12, 10, p
 }
 
 AccountView::AccountView(QWidget* parent)
-    : PanelPage(QStringLiteral("Account"), QStringLiteral("Identity and signing keys associated with this puck pairing."), parent),
+    : PanelPage(QCoreApplication::translate("Panels", "Account"), QCoreApplication::translate("Panels", "Identity and signing keys associated with this puck pairing."), parent),
       m_details(new AccountDetails(this))
 {
     auto* profile = new ZuveGlass(18, content());
@@ -133,10 +134,10 @@ AccountView::AccountView(QWidget* parent)
         QString (AccountDetails::*read)() const;
         void (AccountDetails::*write)(const QString&);
     };
-    for (const Binding& binding : {Binding{"Display Name", &AccountDetails::displayName, &AccountDetails::setDisplayName},
-                                   Binding{"Email", &AccountDetails::email, &AccountDetails::setEmail},
-                                   Binding{"Organization", &AccountDetails::orgName, &AccountDetails::setOrgName}}) {
-        auto* field = new Field(QString::fromUtf8(binding.label), profile);
+    for (const Binding& binding : {Binding{QT_TRANSLATE_NOOP("Panels", "Display Name"), &AccountDetails::displayName, &AccountDetails::setDisplayName},
+                                   Binding{QT_TRANSLATE_NOOP("Panels", "Email"), &AccountDetails::email, &AccountDetails::setEmail},
+                                   Binding{QT_TRANSLATE_NOOP("Panels", "Organization"), &AccountDetails::orgName, &AccountDetails::setOrgName}}) {
+        auto* field = new Field(QCoreApplication::translate("Panels", binding.label), profile);
         field->edit()->setText((m_details->*binding.read)());
         connect(field->edit(), &QLineEdit::textEdited, m_details, binding.write);
         fields->addWidget(field);
@@ -150,7 +151,7 @@ AccountView::AccountView(QWidget* parent)
     auto* keyList = new QVBoxLayout(keys);
     keyList->setContentsMargins(0, 0, 0, 0);
     keyList->setSpacing(8);
-    keyList->addWidget(styledLabel(QStringLiteral("Signing keys"), zuveLabel(11), ZuveTheme::textDim(), keys));
+    keyList->addWidget(styledLabel(QCoreApplication::translate("Panels", "Signing keys"), zuveLabel(11), ZuveTheme::textDim(), keys));
     for (const KeyRowData& key : signingKeys())
         keyList->addWidget(new KeyRow(key, keys));
     column()->addWidget(keys);

@@ -7,6 +7,7 @@
 #include "kit/ZuveSwitch.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,24 +17,24 @@ namespace zd {
 QList<PostureCard> postureCards()
 {
     return {
-        {QStringLiteral("lock.shield.fill"), QStringLiteral("Local Only"),
-         QStringLiteral("All inference, audio, and memory stay on the puck."), ZuveTheme::okGreen()},
+        {QStringLiteral("lock.shield.fill"), QCoreApplication::translate("Panels", "Local Only"),
+         QCoreApplication::translate("Panels", "All inference, audio, and memory stay on the puck."), ZuveTheme::okGreen()},
         // FileVault exists only on a Mac; the puck's volumes are encrypted by its own Linux, so
         // the card names the encryption that really stands behind them.
-        {QStringLiteral("key.horizontal.fill"), QStringLiteral("Encrypted Storage"),
-         QStringLiteral("LUKS-backed volumes; per-key envelope."), ZuveTheme::zuveBlue()},
-        {QStringLiteral("antenna.radiowaves.left.and.right.slash"), QStringLiteral("Zero Telemetry"),
-         QStringLiteral("No external phone-home. Logs stay device-local."), ZuveTheme::warnAmber()},
+        {QStringLiteral("key.horizontal.fill"), QCoreApplication::translate("Panels", "Encrypted Storage"),
+         QCoreApplication::translate("Panels", "LUKS-backed volumes; per-key envelope."), ZuveTheme::zuveBlue()},
+        {QStringLiteral("antenna.radiowaves.left.and.right.slash"), QCoreApplication::translate("Panels", "Zero Telemetry"),
+         QCoreApplication::translate("Panels", "No external phone-home. Logs stay device-local."), ZuveTheme::warnAmber()},
     };
 }
 
 QList<PolicyRowData> policyRows()
 {
     return {
-        {QStringLiteral("Local-only inference"), QStringLiteral("Disable cloud fallback for chat and STT."), &SecurityPolicies::localOnly},
-        {QStringLiteral("Encrypt at rest"), QStringLiteral("AES-256 on /data, transparent."), &SecurityPolicies::encryptAtRest},
-        {QStringLiteral("Anonymous telemetry"), QStringLiteral("Crash + perf counters only. No content."), &SecurityPolicies::allowTelemetry},
-        {QStringLiteral("Require PIN to pair"), QStringLiteral("BLE pairing prompts for puck PIN."), &SecurityPolicies::requirePIN},
+        {QCoreApplication::translate("Panels", "Local-only inference"), QCoreApplication::translate("Panels", "Disable cloud fallback for chat and STT."), &SecurityPolicies::localOnly},
+        {QCoreApplication::translate("Panels", "Encrypt at rest"), QCoreApplication::translate("Panels", "AES-256 on /data, transparent."), &SecurityPolicies::encryptAtRest},
+        {QCoreApplication::translate("Panels", "Anonymous telemetry"), QCoreApplication::translate("Panels", "Crash + perf counters only. No content."), &SecurityPolicies::allowTelemetry},
+        {QCoreApplication::translate("Panels", "Require PIN to pair"), QCoreApplication::translate("Panels", "BLE pairing prompts for puck PIN."), &SecurityPolicies::requirePIN},
     };
 }
 
@@ -49,7 +50,7 @@ PolicyRow::PolicyRow(const PolicyRowData& policy, bool on, QWidget* parent) : Ro
 }
 
 DataSecurityView::DataSecurityView(QWidget* parent)
-    : PanelPage(QStringLiteral("Data Security"), QStringLiteral("Where your data lives, and who can touch it."), parent)
+    : PanelPage(QCoreApplication::translate("Panels", "Data Security"), QCoreApplication::translate("Panels", "Where your data lives, and who can touch it."), parent)
 {
     auto* cards = new QHBoxLayout;
     cards->setSpacing(12);
@@ -67,7 +68,7 @@ DataSecurityView::DataSecurityView(QWidget* parent)
 
     auto* policies = new QVBoxLayout;
     policies->setSpacing(8);
-    policies->addWidget(styledLabel(QStringLiteral("Policies"), zuveLabel(11), ZuveTheme::textDim(), content()));
+    policies->addWidget(styledLabel(QCoreApplication::translate("Panels", "Policies"), zuveLabel(11), ZuveTheme::textDim(), content()));
     for (const PolicyRowData& policy : policyRows()) {
         auto* row = new PolicyRow(policy, m_policies.*policy.isOn, content());
         connect(row->toggle(), &ZuveSwitch::toggled, this, [this, state = policy.isOn](bool on) { m_policies.*state = on; });

@@ -10,6 +10,7 @@
 #include "kit/ZuveTheme.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -32,10 +33,10 @@ QList<Tile> ledgerTiles()
 {
     using Trend = Tile::Trend;
     return {
-        {QStringLiteral("Today"), QStringLiteral("12,308"), QStringLiteral("tokens"), Trend::Up, QStringLiteral("+18%")},
-        {QStringLiteral("This week"), QStringLiteral("84,217"), QStringLiteral("tokens"), Trend::Up, QStringLiteral("+6%")},
-        {QStringLiteral("Files RAG"), QStringLiteral("326"), QStringLiteral("ingested"), Trend::Flat, QStringLiteral("—")},
-        {QStringLiteral("Queries"), QStringLiteral("1,402"), QStringLiteral("answered"), Trend::Up, QStringLiteral("+22%")},
+        {QCoreApplication::translate("Panels", "Today"), QStringLiteral("12,308"), QCoreApplication::translate("Panels", "tokens"), Trend::Up, QStringLiteral("+18%")},
+        {QCoreApplication::translate("Panels", "This week"), QStringLiteral("84,217"), QCoreApplication::translate("Panels", "tokens"), Trend::Up, QStringLiteral("+6%")},
+        {QCoreApplication::translate("Panels", "Files RAG"), QStringLiteral("326"), QCoreApplication::translate("Panels", "ingested"), Trend::Flat, QStringLiteral("—")},
+        {QCoreApplication::translate("Panels", "Queries"), QStringLiteral("1,402"), QCoreApplication::translate("Panels", "answered"), Trend::Up, QStringLiteral("+22%")},
     };
 }
 
@@ -52,11 +53,11 @@ TrendMarker trendMarker(Tile::Trend trend)
 QString trendWord(Tile::Trend trend)
 {
     switch (trend) {
-    case Tile::Trend::Up: return QStringLiteral("rising");
-    case Tile::Trend::Down: return QStringLiteral("falling");
+    case Tile::Trend::Up: return QCoreApplication::translate("Panels", "rising");
+    case Tile::Trend::Down: return QCoreApplication::translate("Panels", "falling");
     case Tile::Trend::Flat: break;
     }
-    return QStringLiteral("steady");
+    return QCoreApplication::translate("Panels", "steady");
 }
 
 QList<int> weeklyTokens()
@@ -71,10 +72,10 @@ QString weekUsageText(const QList<int>& values)
     QStringList days;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const qsizetype ago = values.size() - 1 - i;
-        const QString day = ago == 0 ? QStringLiteral("today")
-            : ago == 1               ? QStringLiteral("yesterday")
-                                     : QStringLiteral("%1 days ago").arg(ago);
-        days << QStringLiteral("%1 %2 tokens").arg(day, english.toString(values[i]));
+        const QString day = ago == 0 ? QCoreApplication::translate("Panels", "today")
+            : ago == 1               ? QCoreApplication::translate("Panels", "yesterday")
+                                     : QCoreApplication::translate("Panels", "%1 days ago").arg(ago);
+        days << QCoreApplication::translate("Panels", "%1 %2 tokens").arg(day, english.toString(values[i]));
     }
     return days.join(QStringLiteral("; "));
 }
@@ -132,7 +133,7 @@ BarChart::BarChart(QList<int> values, QWidget* parent) : QWidget(parent), m_valu
     Q_UNUSED(installed);
     setFixedHeight(ChartHeight + 2 * GlowRoom);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("7-day usage"));
+    setAccessibleName(QCoreApplication::translate("Panels", "7-day usage"));
     setAccessibleDescription(weekUsageText(m_values));
 }
 
@@ -175,7 +176,7 @@ QWidget* makeTile(const Tile& tile, QWidget* parent)
 } // namespace
 
 LedgerUsageView::LedgerUsageView(QWidget* parent)
-    : PanelPage(QStringLiteral("Ledger Usage"), QStringLiteral("Tokens consumed, files ingested, queries served."), parent)
+    : PanelPage(QCoreApplication::translate("Panels", "Ledger Usage"), QCoreApplication::translate("Panels", "Tokens consumed, files ingested, queries served."), parent)
 {
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);
@@ -196,7 +197,7 @@ LedgerUsageView::LedgerUsageView(QWidget* parent)
     auto* stack = new QVBoxLayout(history);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0); // the chart's glow room above its bars keeps it clear of the label
-    QLabel* label = styledLabel(QStringLiteral("7-day usage"), labelAsWritten(11), ZuveTheme::textDim(), history);
+    QLabel* label = styledLabel(QCoreApplication::translate("Panels", "7-day usage"), labelAsWritten(11), ZuveTheme::textDim(), history);
     label->setContentsMargins(BarChart::GlowRoom, 0, BarChart::GlowRoom, 0);
     stack->addWidget(label);
     m_chart = new BarChart(weeklyTokens(), history);

@@ -9,6 +9,7 @@
 #include "kit/ZuveGlass.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -19,13 +20,13 @@ namespace zd {
 QList<Patch> knownPatches()
 {
     const auto patch = [](const char* name, const char* version, const char* size, const char* summary) {
-        return Patch{QUuid::createUuid(), QString::fromUtf8(name), QString::fromUtf8(version), QString::fromUtf8(size),
-                     QString::fromUtf8(summary)};
+        return Patch{QUuid::createUuid(), QCoreApplication::translate("Panels", name), QString::fromUtf8(version),
+                     QString::fromUtf8(size), QCoreApplication::translate("Panels", summary)};
     };
     return {
-        patch("Zuve Core", "1.1.2", "18 MB", "BLE transfer stability and discovery hardening."),
-        patch("Speech Models", "v3", "92 MB", "Improved diarization and noise robustness."),
-        patch("RAG Index", "0.9.7", "7 MB", "Faster ingestion, lower memory footprint."),
+        patch(QT_TRANSLATE_NOOP("Panels", "Zuve Core"), "1.1.2", "18 MB", QT_TRANSLATE_NOOP("Panels", "BLE transfer stability and discovery hardening.")),
+        patch(QT_TRANSLATE_NOOP("Panels", "Speech Models"), "v3", "92 MB", QT_TRANSLATE_NOOP("Panels", "Improved diarization and noise robustness.")),
+        patch(QT_TRANSLATE_NOOP("Panels", "RAG Index"), "0.9.7", "7 MB", QT_TRANSLATE_NOOP("Panels", "Faster ingestion, lower memory footprint.")),
     };
 }
 
@@ -37,8 +38,8 @@ bool canInstall(const LinkState& state)
 QString checkReport(const LinkState& state, const QDateTime& checkedAt)
 {
     if (!state.is(LinkState::Kind::Connected))
-        return QStringLiteral("Not checked — no puck connected. Connect one and check again.");
-    return QStringLiteral("Checked at %1. The patches listed are the newest known.")
+        return QCoreApplication::translate("Panels", "Not checked — no puck connected. Connect one and check again.");
+    return QCoreApplication::translate("Panels", "Checked at %1. The patches listed are the newest known.")
         .arg(QLocale::c().toString(checkedAt.toLocalTime().time(), QStringLiteral("HH:mm")));
 }
 
@@ -50,13 +51,13 @@ QString installHint(const LinkState& state)
         return {};
     case Kind::Connecting:
     case Kind::Discovering:
-        return QStringLiteral("Wait until the puck is connected to install updates");
+        return QCoreApplication::translate("Panels", "Wait until the puck is connected to install updates");
     case Kind::BluetoothOff:
-        return QStringLiteral("Turn Bluetooth on and connect a puck to install updates");
+        return QCoreApplication::translate("Panels", "Turn Bluetooth on and connect a puck to install updates");
     case Kind::BluetoothUnavailable:
-        return QStringLiteral("Bluetooth cannot be used here, so no puck can take updates");
+        return QCoreApplication::translate("Panels", "Bluetooth cannot be used here, so no puck can take updates");
     default:
-        return QStringLiteral("Connect a puck to install updates");
+        return QCoreApplication::translate("Panels", "Connect a puck to install updates");
     }
 }
 
@@ -67,7 +68,7 @@ QString releaseNotes(const Patch& patch)
 
 QString installReport()
 {
-    return QStringLiteral("This puck offers no installer over the link yet. Nothing was sent.");
+    return QCoreApplication::translate("Panels", "This puck offers no installer over the link yet. Nothing was sent.");
 }
 
 namespace {
@@ -110,12 +111,12 @@ PatchRow::PatchRow(const Patch& patch, const LinkState& state, QWidget* parent) 
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_install = new ZuveButton(QStringLiteral("INSTALL VIA BLUETOOTH"),
+    m_install = new ZuveButton(QCoreApplication::translate("Panels", "INSTALL VIA BLUETOOTH"),
                                prominentButton(buttonText().font, ZuveTheme::zuveBlue()), this);
     // Three rows carry the same buttons: the name says which patch each one is for.
-    m_install->setAccessibleName(QStringLiteral("INSTALL VIA BLUETOOTH (%1)").arg(patch.name));
-    m_notes = new ZuveButton(QStringLiteral("RELEASE NOTES"), borderedButton(buttonText().font), this);
-    m_notes->setAccessibleName(QStringLiteral("RELEASE NOTES (%1)").arg(patch.name));
+    m_install->setAccessibleName(QCoreApplication::translate("Panels", "INSTALL VIA BLUETOOTH (%1)").arg(patch.name));
+    m_notes = new ZuveButton(QCoreApplication::translate("Panels", "RELEASE NOTES"), borderedButton(buttonText().font), this);
+    m_notes->setAccessibleName(QCoreApplication::translate("Panels", "RELEASE NOTES (%1)").arg(patch.name));
     buttons->addWidget(m_install);
     buttons->addWidget(m_notes);
     buttons->addStretch(1);
@@ -144,10 +145,10 @@ void PatchRow::followLink(const LinkState& state)
 }
 
 UpdatesView::UpdatesView(BluetoothManager& bt, Clock& clock, QWidget* parent)
-    : PanelPage(QStringLiteral("Updates"), QStringLiteral("Signed software patches. Pushed to the puck over BLE."), parent),
+    : PanelPage(QCoreApplication::translate("Panels", "Updates"), QCoreApplication::translate("Panels", "Signed software patches. Pushed to the puck over BLE."), parent),
       m_bt(bt), m_clock(clock), m_patches(knownPatches())
 {
-    m_check = new ZuveButton(QStringLiteral("CHECK"),
+    m_check = new ZuveButton(QCoreApplication::translate("Panels", "CHECK"),
                              prominentButton(zuveLabel(12).font, ZuveTheme::zuveBlue(), QStringLiteral("arrow.clockwise")));
     setHeaderControl(m_check);
 

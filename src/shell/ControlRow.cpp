@@ -7,6 +7,7 @@
 #include "voice/VoiceCaption.h"
 #include "voice/VoiceControls.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,11 +23,11 @@ ControlRow::ControlRow(ShellState& shell, Clock& clock, QWidget* parent) : QWidg
     auto* row = new QHBoxLayout;
     row->setContentsMargins(clocksLeft(), 14, 16, 14);
     row->setSpacing(10);
-    m_clocks = new WorldClocks({{QStringLiteral("SF"), QStringLiteral("America/Los_Angeles")},
-                                {QStringLiteral("NEW YORK"), QStringLiteral("America/New_York")},
-                                {QStringLiteral("LONDON"), QStringLiteral("Europe/London")},
-                                {QStringLiteral("DUBAI"), QStringLiteral("Asia/Dubai")},
-                                {QStringLiteral("TOKYO"), QStringLiteral("Asia/Tokyo")}},
+    m_clocks = new WorldClocks({{QCoreApplication::translate("Clocks", "SF"), QStringLiteral("America/Los_Angeles")},
+                                {QCoreApplication::translate("Clocks", "NEW YORK"), QStringLiteral("America/New_York")},
+                                {QCoreApplication::translate("Clocks", "LONDON"), QStringLiteral("Europe/London")},
+                                {QCoreApplication::translate("Clocks", "DUBAI"), QStringLiteral("Asia/Dubai")},
+                                {QCoreApplication::translate("Clocks", "TOKYO"), QStringLiteral("Asia/Tokyo")}},
                                clock, this);
     row->addWidget(m_clocks, 0, Qt::AlignVCenter);
     row->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "link/BluetoothManager.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -76,7 +77,7 @@ void DesktopNotifications::tell(const WorkEndNotice& notice)
     if (!app.isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), app);
     call << QStringLiteral("ZireDozever") << uint(0) << app << notice.summary << notice.body
-         << QStringList{DefaultAction, QStringLiteral("Show %1").arg(sectionLabel(notice.section))} << hints
+         << QStringList{DefaultAction, QCoreApplication::translate("Notices", "Show %1").arg(sectionLabel(notice.section))} << hints
          << int(-1);
     // Never a blocking call: the notification service may be slow, or absent.
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

@@ -6,6 +6,8 @@
 #include "kit/PeerText.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
+
 namespace zd {
 
 namespace {
@@ -22,20 +24,20 @@ StatusLabelParts statusLabelParts(const BluetoothManager& bt)
         return {shownName(*name), {}};
     if (bt.isRecentlyConnected() && bt.lastConnectedDevice()) {
         if (const auto age = bt.lastSeenText())
-            return {shownName(bt.lastConnectedDevice()->name), QStringLiteral(" — idle ") + *age};
+            return {shownName(bt.lastConnectedDevice()->name), QCoreApplication::translate("Shell", " — idle %1").arg(*age)};
     }
-    return {{}, QStringLiteral("No puck connected")};
+    return {{}, QCoreApplication::translate("Shell", "No puck connected")};
 }
 
 QString statusWords(const BluetoothManager& bt)
 {
     if (bt.state().deviceName())
-        return QStringLiteral("Connected");
+        return QCoreApplication::translate("Shell", "Connected");
     if (bt.isRecentlyConnected() && bt.lastConnectedDevice()) {
         if (const auto age = bt.lastSeenText())
-            return QStringLiteral("Idle ") + *age;
+            return QCoreApplication::translate("Shell", "Idle %1").arg(*age);
     }
-    return QStringLiteral("No puck connected");
+    return QCoreApplication::translate("Shell", "No puck connected");
 }
 
 QString statusLabel(const BluetoothManager& bt)

@@ -9,6 +9,7 @@
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHelpEvent>
 #include <QPainter>
@@ -22,15 +23,15 @@ QString runLogNotice(const std::optional<QString>& logPath, bool opened)
     if (opened)
         return {};
     if (!logPath)
-        return QStringLiteral("There is no log of this run to open");
-    return QStringLiteral("No program to open files — the log is at ") + homeShortened(*logPath);
+        return QCoreApplication::translate("Shell", "There is no log of this run to open");
+    return QCoreApplication::translate("Shell", "No program to open files — the log is at %1").arg(homeShortened(*logPath));
 }
 
 RunLogButton::RunLogButton(ClampedText* text, Clock& clock)
     : QAbstractButton(text->parentWidget()), m_text(text), m_clock(clock),
       m_open([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
-    setAccessibleName(AccessibleName);
+    setAccessibleName(accessibleNameText());
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     text->installEventFilter(this);

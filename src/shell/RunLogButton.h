@@ -24,7 +24,7 @@ QString runLogNotice(const std::optional<QString>& logPath, bool opened);
 class RunLogButton : public QAbstractButton {
     Q_OBJECT
 public:
-    static inline const QString AccessibleName = QStringLiteral("Open this run's log");
+    static QString accessibleNameText() { return tr("Open this run's log"); }
     // How far the button reaches around the text: room for the focus ring, drawn inside its edge.
     static constexpr QMargins RingRoom{4, 3, 4, 3};
     // How long the notice stays: long enough to read a path.

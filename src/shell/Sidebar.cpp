@@ -13,6 +13,7 @@
 #include "kit/TextStyles.h"
 #include "kit/ZuveDivider.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
@@ -117,7 +118,7 @@ Sidebar::Sidebar(ShellState& shell, QWidget* parent) : QWidget(parent), m_shell(
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
-    list->setAccessibleName(QStringLiteral("Sections"));
+    list->setAccessibleName(QCoreApplication::translate("Shell", "Sections"));
     m_list = scroll;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(10, 14, 10, 0);

@@ -66,6 +66,19 @@ void SidebarRow::focusInEvent(QFocusEvent* event)
     emit focused();
 }
 
+QRectF SidebarRow::labelRect() const
+{
+    // Between the icon and the selection bar at the right edge.
+    const QRectF content = QRectF(rect()).adjusted(PadH, PadV, -PadH, -PadV);
+    const double textLeft = content.left() + IconFrame + Spacing;
+    return {textLeft, 0, content.right() - textLeft - 3 - Spacing, double(height())};
+}
+
+double SidebarRow::labelWidth() const
+{
+    return QFontMetricsF(labelFont()).horizontalAdvance(text());
+}
+
 QSize SidebarRow::sizeHint() const
 {
     const int content = std::max(QFontMetrics(labelFont()).height(), 18);
@@ -93,9 +106,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     painter.setPen(foreground);
     painter.drawText(QRectF(content.left(), r.top(), IconFrame, r.height()), Qt::AlignCenter, iconLigature(sectionIcon(m_section)));
     painter.setFont(labelFont());
-    const double textLeft = content.left() + IconFrame + Spacing;
-    painter.drawText(QRectF(textLeft, r.top(), content.right() - textLeft - 3 - Spacing, r.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(labelRect(), Qt::AlignLeft | Qt::AlignVCenter, text());
     if (selected) {
         const QRectF bar(content.right() - 3, r.center().y() - 7, 3, 14);
         QRadialGradient glow(bar.center(), 9);

@@ -24,6 +24,9 @@ public:
     void setSelected(bool selected) { setChosen(selected); }
 
     QSize sizeHint() const override;
+    // Where the label is painted, and how wide its text is: it is not elided, so it must fit.
+    QRectF labelRect() const;
+    double labelWidth() const;
 
 signals:
     // -1 for the row above, +1 for the row below.

@@ -1,5 +1,6 @@
 #include "WorkEndNotice.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace zd {
@@ -19,18 +20,18 @@ std::optional<WorkEndNotice> uploadEndNotice(const QList<QueuedFile>& queue, con
     }
     if (sent.isEmpty() && failed.isEmpty())
         return std::nullopt;
-    const QString puck = puckName.isEmpty() ? QStringLiteral("the puck") : puckName;
-    const QString sentLine = sent.size() == 1 ? QStringLiteral("1 file sent to %1").arg(puck)
-                                              : QStringLiteral("%1 files sent to %2").arg(sent.size()).arg(puck);
+    const QString puck = puckName.isEmpty() ? QCoreApplication::translate("Notices", "the puck") : puckName;
+    const QString sentLine = sent.size() == 1 ? QCoreApplication::translate("Notices", "1 file sent to %1").arg(puck)
+                                              : QCoreApplication::translate("Notices", "%1 files sent to %2").arg(sent.size()).arg(puck);
     if (failed.isEmpty())
         return WorkEndNotice{sentLine, sent.join(QStringLiteral(", ")), ZuveSection::Transfer};
     const QueuedFile& first = *failed.first();
     QString body = QStringLiteral("%1: %2").arg(first.name, first.status.message());
     if (failed.size() > 1)
-        body += QStringLiteral(" (and %1 more failed)").arg(failed.size() - 1);
+        body += QCoreApplication::translate("Notices", " (and %1 more failed)").arg(failed.size() - 1);
     if (!sent.isEmpty())
         body += QLatin1Char('\n') + sentLine;
-    return WorkEndNotice{QStringLiteral("Upload failed: %1").arg(first.status.message()), body, ZuveSection::Transfer};
+    return WorkEndNotice{QCoreApplication::translate("Notices", "Upload failed: %1").arg(first.status.message()), body, ZuveSection::Transfer};
 }
 
 std::optional<WorkEndNotice> backupEndNotice(const QString& status, const QString& failureReason,
@@ -38,13 +39,13 @@ std::optional<WorkEndNotice> backupEndNotice(const QString& status, const QStrin
 {
     if (status == QLatin1String("done")) {
         const QString where = saved ? QFileInfo(saved->toLocalFile()).fileName() : QString();
-        return WorkEndNotice{QStringLiteral("Backup saved"), where, ZuveSection::Live};
+        return WorkEndNotice{QCoreApplication::translate("Notices", "Backup saved"), where, ZuveSection::Live};
     }
     if (status == QLatin1String("failed")) {
         // Without a reason the link ended before the archive was complete.
-        const QString reason = failureReason.isEmpty() ? QStringLiteral("the puck went away before it was complete")
+        const QString reason = failureReason.isEmpty() ? QCoreApplication::translate("Notices", "the puck went away before it was complete")
                                                        : failureReason;
-        return WorkEndNotice{QStringLiteral("Backup failed: %1").arg(reason), QString(), ZuveSection::Live};
+        return WorkEndNotice{QCoreApplication::translate("Notices", "Backup failed: %1").arg(reason), QString(), ZuveSection::Live};
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "ZuveSection.h"
 
+#include <QCoreApplication>
+
 namespace zd {
 
 const QList<ZuveSection>& allSections()
@@ -10,19 +12,31 @@ const QList<ZuveSection>& allSections()
     return sections;
 }
 
-QString sectionLabel(ZuveSection section)
+namespace {
+const char* sourceLabel(ZuveSection section)
 {
     switch (section) {
-    case ZuveSection::Live: return QStringLiteral("Live");
-    case ZuveSection::Console: return QStringLiteral("Console");
-    case ZuveSection::Transfer: return QStringLiteral("Transfer");
-    case ZuveSection::Updates: return QStringLiteral("Updates");
-    case ZuveSection::Modules: return QStringLiteral("AI Modules");
-    case ZuveSection::Account: return QStringLiteral("Account");
-    case ZuveSection::Usage: return QStringLiteral("Ledger Usage");
-    case ZuveSection::Security: return QStringLiteral("Data Security");
+    case ZuveSection::Live: return QT_TRANSLATE_NOOP("Sections", "Live");
+    case ZuveSection::Console: return QT_TRANSLATE_NOOP("Sections", "Console");
+    case ZuveSection::Transfer: return QT_TRANSLATE_NOOP("Sections", "Transfer");
+    case ZuveSection::Updates: return QT_TRANSLATE_NOOP("Sections", "Updates");
+    case ZuveSection::Modules: return QT_TRANSLATE_NOOP("Sections", "AI Modules");
+    case ZuveSection::Account: return QT_TRANSLATE_NOOP("Sections", "Account");
+    case ZuveSection::Usage: return QT_TRANSLATE_NOOP("Sections", "Ledger Usage");
+    case ZuveSection::Security: return QT_TRANSLATE_NOOP("Sections", "Data Security");
     }
-    return {};
+    return "";
+}
+} // namespace
+
+QString sectionLabel(ZuveSection section)
+{
+    return QCoreApplication::translate("Sections", sourceLabel(section));
+}
+
+QString sectionName(ZuveSection section)
+{
+    return QString::fromUtf8(sourceLabel(section));
 }
 
 QString sectionIcon(ZuveSection section)

@@ -4,6 +4,7 @@
 #include "OpenFiles.h"
 #include "ShellState.h"
 #include "SingleInstance.h"
+#include "Translations.h"
 #include "ZuveSection.h"
 
 #include "core/Clock.h"
@@ -29,7 +30,7 @@ void openForMeasuring(zd::ContentView& window)
 {
     const QString label = qEnvironmentVariable("ZD_OPEN_SECTION");
     for (const zd::ZuveSection section : zd::allSections())
-        if (!label.isEmpty() && zd::sectionLabel(section).compare(label, Qt::CaseInsensitive) == 0) {
+        if (!label.isEmpty() && zd::sectionName(section).compare(label, Qt::CaseInsensitive) == 0) {
             window.shell().startupDone();
             window.shell().setSection(section);
         }
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     if (const std::optional<int> answered = zd::CommandLine::answerWithoutWindow(argc, argv))
         return *answered;
     QApplication app(argc, argv);
+    // Before any widget or model text is made: texts are translated when they are set.
+    zd::installTranslations(app, QLocale::system());
     zd::CommandLine command;
     if (command.parse(QApplication::arguments(), QDir::currentPath()) != zd::CommandLine::Outcome::Run) {
         std::fprintf(stderr, "zire-dozever: %s\nTry 'zire-dozever --help'.\n", qPrintable(command.errorText()));

@@ -5,6 +5,7 @@
 
 #include "kit/Icons.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,7 +52,7 @@ void drawSyncing(QPainter& painter, QSizeF size, double tp)
     painter.setBrush(reveal::CR_OK());
     painter.drawRoundedRect(QRectF(track.topLeft(), QSizeF(ProgressWidth * reveal::syncProgress(tp), ProgressHeight)),
                             ProgressHeight / 2, ProgressHeight / 2);
-    drawCentredLine(painter, anchor.x(), track.bottom() + 10, QStringLiteral("SECURE LINK · AES-CCM"), caption,
+    drawCentredLine(painter, anchor.x(), track.bottom() + 10, QCoreApplication::translate("Startup", "SECURE LINK · AES-CCM"), caption,
                 withOpacity(reveal::CR_OK(), 0.8));
 }
 
@@ -62,7 +63,7 @@ void drawVoiceAuthentication(QPainter& painter, QSizeF size, double tp)
     constexpr double RowHeight = 22;
     const QPointF anchor = lowerAnchor(size);
     double y = stackTop(anchor, lineHeight(title) + 9 + RowHeight + 9 + lineHeight(phrase));
-    drawCentredLine(painter, anchor.x(), y, QStringLiteral("VOICE AUTHENTICATION"), title, withOpacity(reveal::CR_AMBER(), 0.9));
+    drawCentredLine(painter, anchor.x(), y, QCoreApplication::translate("Startup", "VOICE AUTHENTICATION"), title, withOpacity(reveal::CR_AMBER(), 0.9));
     y += lineHeight(title) + 9;
     constexpr int Bars = 9;
     constexpr double BarWidth = 3;
@@ -86,10 +87,10 @@ void drawConfirmed(QPainter& painter, QSizeF size)
     const QPointF c = reveal::centreOf(size);
     const double height = Seal + 8 + lineHeight(caption);
     const double top = stackTop(c, height);
-    const double width = QFontMetricsF(caption).horizontalAdvance(QStringLiteral("IDENTITY CONFIRMED"));
+    const double width = QFontMetricsF(caption).horizontalAdvance(QCoreApplication::translate("Startup", "IDENTITY CONFIRMED"));
     drawWordsPlate(painter, QRectF(c.x() - width / 2, top, width, height));
     drawIcon(painter, QRectF(c.x() - Seal, top, 2 * Seal, Seal), QStringLiteral("checkmark.seal.fill"), Seal, reveal::CR_OK());
-    drawCentredLine(painter, c.x(), top + Seal + 8, QStringLiteral("IDENTITY CONFIRMED"), caption, withOpacity(reveal::CR_OK(), 0.9));
+    drawCentredLine(painter, c.x(), top + Seal + 8, QCoreApplication::translate("Startup", "IDENTITY CONFIRMED"), caption, withOpacity(reveal::CR_OK(), 0.9));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -33,7 +34,7 @@ const QFont& bytesFont()
 DisconnectVault::DisconnectVault(std::function<void()> onClosed, QWidget* parent)
     : CoverScreen(parent), m_onClosed(std::move(onClosed))
 {
-    setAccessibleName(QStringLiteral("LINK SEVERED"));
+    setAccessibleName(QCoreApplication::translate("Startup", "LINK SEVERED"));
 }
 
 QStringList DisconnectVault::texts() const

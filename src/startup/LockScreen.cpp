@@ -9,6 +9,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -55,10 +56,10 @@ ButtonStyle unlockStyle()
 } // namespace
 
 LockScreen::LockScreen(std::function<void()> onUnlock, QWidget* parent)
-    : CoverScreen(parent), m_unlock(new ZuveButton(QStringLiteral("UNLOCK & RESUME"), unlockStyle(), this))
+    : CoverScreen(parent), m_unlock(new ZuveButton(QCoreApplication::translate("Startup", "UNLOCK & RESUME"), unlockStyle(), this))
 {
-    setAccessibleName(QStringLiteral("SECURED"));
-    setAccessibleDescription(QStringLiteral("MICROPHONE & SPEAKER OFF · NOTHING IS HEARD"));
+    setAccessibleName(QCoreApplication::translate("Startup", "SECURED"));
+    setAccessibleDescription(QCoreApplication::translate("Startup", "MICROPHONE & SPEAKER OFF · NOTHING IS HEARD"));
     connect(m_unlock, &QAbstractButton::clicked, this, [onUnlock = std::move(onUnlock)] { onUnlock(); });
 }
 
@@ -95,9 +96,9 @@ void LockScreen::paintEvent(QPaintEvent* event)
                 ShadowStyle{withOpacity(Zuve::danger(), 0.6), 22, {}, 6});
     drawIcon(painter, symbol, QStringLiteral("lock.fill"), Symbol, Zuve::danger());
     y += Symbol + Spacing;
-    drawCentredLine(painter, width() / 2.0, y, QStringLiteral("SECURED"), titleFont(), Qt::white);
+    drawCentredLine(painter, width() / 2.0, y, QCoreApplication::translate("Startup", "SECURED"), titleFont(), Qt::white);
     y += lineHeight(titleFont()) + Spacing;
-    drawCentredLine(painter, width() / 2.0, y, QStringLiteral("MICROPHONE & SPEAKER OFF · NOTHING IS HEARD"), noticeFont(),
+    drawCentredLine(painter, width() / 2.0, y, QCoreApplication::translate("Startup", "MICROPHONE & SPEAKER OFF · NOTHING IS HEARD"), noticeFont(),
                 withOpacity(Zuve::ember(), 0.75));
 }
 

@@ -10,6 +10,7 @@
 #include "kit/PeerText.h"
 #include "kit/Shadow.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -64,7 +65,7 @@ QColor PuckCard::accent(const reveal::DetectedPuck& puck)
 
 QString PuckCard::statusText(const reveal::DetectedPuck& puck, reveal::CardState state)
 {
-    return state == reveal::CardState::Syncing ? QStringLiteral("SYNCING…") : QStringLiteral("● ") + puck.rssi;
+    return state == reveal::CardState::Syncing ? QCoreApplication::translate("Startup", "SYNCING…") : QStringLiteral("● ") + puck.rssi;
 }
 
 void PuckCard::setPuck(const reveal::DetectedPuck& puck)

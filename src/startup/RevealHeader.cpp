@@ -5,6 +5,7 @@
 
 #include "StartupText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -60,7 +61,7 @@ void drawBuildLabel(QPainter& painter, QSizeF size)
     painter.setPen(rgb(1, 1, 1, 0.3));
     // The tracking Qt leaves after the last letter would push the text off the inset.
     const QRectF box(0, 0, size.width() - Inset + font.letterSpacing(), size.height() - Inset);
-    painter.drawText(box, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("BUILD v33"));
+    painter.drawText(box, Qt::AlignRight | Qt::AlignBottom, QCoreApplication::translate("Startup", "BUILD v33"));
     painter.restore();
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <QCoreApplication>
+
 namespace zd::reveal {
 
 namespace {
@@ -62,24 +64,24 @@ QString header(Phase phase, double t, double tp, int liveDevices)
     Typed typed;
     switch (phase) {
     case Phase::Initializing:
-        typed = {QStringLiteral("initializing... standby for puck detection"), false, 1.2, 0.08};
+        typed = {QCoreApplication::translate("Startup", "initializing... standby for puck detection"), false, 1.2, 0.08};
         break;
     case Phase::Choosing:
         if (liveDevices == 0)
-            typed = {QStringLiteral("scanning for your puck..."), true, 0.2, 0.05};
+            typed = {QCoreApplication::translate("Startup", "scanning for your puck..."), true, 0.2, 0.05};
         else
-            typed = {QString::number(liveDevices) + QStringLiteral(" puck") + (liveDevices == 1 ? QString() : QStringLiteral("s"))
-                         + QStringLiteral(" detected — select"),
+            typed = {liveDevices == 1 ? QCoreApplication::translate("Startup", "1 puck detected — select")
+                                      : QCoreApplication::translate("Startup", "%1 pucks detected — select").arg(liveDevices),
                      true, 0.2, 0.05};
         break;
     case Phase::Connecting:
-        typed = {QStringLiteral("connecting & syncing now..."), true, 0.1, 0.05};
+        typed = {QCoreApplication::translate("Startup", "connecting & syncing now..."), true, 0.1, 0.05};
         break;
     case Phase::VoiceAuthentication:
-        typed = {QStringLiteral("voice authentication"), true, 0.2, 0.05};
+        typed = {QCoreApplication::translate("Startup", "voice authentication"), true, 0.2, 0.05};
         break;
     case Phase::IdentityConfirmed:
-        return QStringLiteral("identity confirmed · welcome back");
+        return QCoreApplication::translate("Startup", "identity confirmed · welcome back");
     }
     return typedPrefix(typed.text, typed.byPhaseTime ? tp : t, typed.delay, typed.interval);
 }

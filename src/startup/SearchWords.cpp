@@ -2,6 +2,8 @@
 
 #include "link/LinkStatusText.h"
 
+#include <QCoreApplication>
+
 namespace zd::reveal {
 
 SearchWords searchWords(BluetoothAvailability availability, int liveDevices, bool searchedLong)
@@ -10,16 +12,21 @@ SearchWords searchWords(BluetoothAvailability availability, int liveDevices, boo
     if (const std::optional<QString> problem = availabilityProblem(availability))
         return {problem->toLower(), liveDevices > 0 ? QString() : problem->toUpper(), false, true};
     if (liveDevices > 0) {
-        const QString count = QString::number(liveDevices) + QStringLiteral(" puck")
-                              + (liveDevices == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" detected — select");
+        const QString count = liveDevices == 1 ? QCoreApplication::translate("Startup", "1 puck detected — select")
+                                               : QCoreApplication::translate("Startup", "%1 pucks detected — select").arg(liveDevices);
         return {count, {}, false, false};
     }
     if (availability == BluetoothAvailability::Checking)
-        return {QStringLiteral("checking bluetooth..."), QStringLiteral("CHECKING BLUETOOTH…"), true, false};
+        return {QCoreApplication::translate("Startup", "checking bluetooth..."), QCoreApplication::translate("Startup", "CHECKING BLUETOOTH…"), true, false};
     if (searchedLong)
-        return {QStringLiteral("no puck found yet — still scanning..."), QStringLiteral("NO PUCK FOUND YET · STILL SCANNING…"),
+        return {QCoreApplication::translate("Startup", "no puck found yet — still scanning..."), QCoreApplication::translate("Startup", "NO PUCK FOUND YET · STILL SCANNING…"),
                 true, false};
-    return {QStringLiteral("scanning for your puck..."), QStringLiteral("SCANNING FOR PUCKS…"), true, false};
+    return {QCoreApplication::translate("Startup", "scanning for your puck..."), QCoreApplication::translate("Startup", "SCANNING FOR PUCKS…"), true, false};
+}
+
+QString continueWithoutPuck()
+{
+    return QCoreApplication::translate("Startup", "Continue without a puck");
 }
 
 bool offersContinue(BluetoothAvailability availability, int liveDevices, bool phaseLong)

@@ -31,6 +31,6 @@ SearchWords searchWords(BluetoothAvailability availability, int liveDevices, boo
 bool offersContinue(BluetoothAvailability availability, int liveDevices, bool phaseLong);
 
 // The control's words, which are also its accessible name.
-inline const QString ContinueWithoutPuck = QStringLiteral("Continue without a puck");
+QString continueWithoutPuck();
 
 } // namespace zd::reveal

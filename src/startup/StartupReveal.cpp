@@ -13,6 +13,7 @@
 #include "kit/ZuveButton.h"
 #include "link/BluetoothManager.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QPaintEvent>
@@ -50,7 +51,7 @@ StartupReveal::StartupReveal(BluetoothManager& bt, std::function<void()> onDone,
       m_audio(std::move(audio)),
       m_sequence(std::make_unique<RevealSequence>(bt, clock(), *m_audio, std::move(onDone)))
 {
-    setAccessibleName(QStringLiteral("Start-up"));
+    setAccessibleName(QCoreApplication::translate("Startup", "Start-up"));
     for (const QString& picture : {QStringLiteral("rirorov_hq"), QStringLiteral("puck_pearl"), QStringLiteral("puck_onyx")})
         preloadPicture(picture);
     connect(m_sequence.get(), &RevealSequence::phaseChanged, this, [this] {
@@ -122,7 +123,7 @@ void StartupReveal::syncContinue()
         style.height = 36;
         style.padding = 20;
         style.corner = -1;
-        m_continue = new ZuveButton(reveal::ContinueWithoutPuck, style, this);
+        m_continue = new ZuveButton(reveal::continueWithoutPuck(), style, this);
         m_continue->setCursor(Qt::PointingHandCursor);
         connect(m_continue, &QAbstractButton::clicked, this, [this] { m_sequence->continueWithoutPuck(); });
     }

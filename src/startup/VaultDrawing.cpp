@@ -4,6 +4,7 @@
 
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -45,9 +46,9 @@ QStringList vaultTexts(double e)
 {
     QStringList texts;
     if (e > 1.6)
-        texts << QStringLiteral("LINK SEVERED");
+        texts << QCoreApplication::translate("Startup", "LINK SEVERED");
     if (e > 2.0)
-        texts << QStringLiteral("0 BYTES LEFT THE ROOM");
+        texts << QCoreApplication::translate("Startup", "0 BYTES LEFT THE ROOM");
     return texts;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace zd {
 
 namespace {
@@ -26,7 +28,7 @@ ChipLook chipLook(const QueuedFile& file)
     case Kind::Pending:
         look.symbol = QStringLiteral("doc.fill");
         look.symbolColour = ZuveTheme::textDim();
-        look.statusText = QStringLiteral("Queued");
+        look.statusText = QCoreApplication::translate("Transfer", "Queued");
         look.textColour = ZuveTheme::textFaint();
         look.barColour = ZuveTheme::zuveBlue();
         break;
@@ -34,18 +36,18 @@ ChipLook chipLook(const QueuedFile& file)
     case Kind::Finalizing:
         look.symbol = QStringLiteral("arrow.up.circle.fill");
         look.symbolColour = ZuveTheme::zuveBlue();
-        look.statusText = kind == Kind::Sending ? QStringLiteral("Sending") : QStringLiteral("Finalizing");
+        look.statusText = kind == Kind::Sending ? QCoreApplication::translate("Transfer", "Sending") : QCoreApplication::translate("Transfer", "Finalizing");
         look.textColour = look.barColour = ZuveTheme::zuveBlue();
         break;
     case Kind::Done:
         look.symbol = QStringLiteral("checkmark.circle.fill");
         look.symbolColour = look.textColour = look.barColour = ZuveTheme::okGreen();
-        look.statusText = QStringLiteral("Done");
+        look.statusText = QCoreApplication::translate("Transfer", "Done");
         break;
     case Kind::Failed:
         look.symbol = QStringLiteral("exclamationmark.triangle.fill");
         look.symbolColour = look.textColour = look.barColour = ZuveTheme::errRed();
-        look.statusText = QStringLiteral("Failed — ") + file.status.message();
+        look.statusText = QCoreApplication::translate("Transfer", "Failed — %1").arg(file.status.message());
         break;
     }
     const bool pending = kind == Kind::Pending;

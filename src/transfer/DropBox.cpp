@@ -9,6 +9,7 @@
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -75,7 +76,7 @@ DropBox::DropBox(QWidget* parent) : QWidget(parent)
     setMinimumHeight(MinimumHeight);
     setMaximumHeight(MaximumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAccessibleName(QStringLiteral("Drop files here"));
+    setAccessibleName(QCoreApplication::translate("Transfer", "Drop files here"));
     // Reached by Tab (a screen reader reads its name and note there); a click is for the files.
     setFocusPolicy(Qt::TabFocus);
     m_pages = new QStackedLayout(this);

@@ -2,6 +2,7 @@
 
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 
 namespace zd {
@@ -17,9 +18,9 @@ DropOutline dropOutline(bool targeted, bool queueEmpty)
 DropPrompt dropPrompt(bool targeted)
 {
     if (targeted)
-        return {QStringLiteral("tray.and.arrow.down.fill"), ZuveTheme::zuveBlue(), true, QStringLiteral("Release to add"),
+        return {QStringLiteral("tray.and.arrow.down.fill"), ZuveTheme::zuveBlue(), true, QCoreApplication::translate("Transfer", "Release to add"),
                 ZuveTheme::textPrimary()};
-    return {QStringLiteral("tray.and.arrow.down"), ZuveTheme::textFaint(), false, QStringLiteral("Drop files here"),
+    return {QStringLiteral("tray.and.arrow.down"), ZuveTheme::textFaint(), false, QCoreApplication::translate("Transfer", "Drop files here"),
             ZuveTheme::textDim()};
 }
 
@@ -27,7 +28,7 @@ std::optional<QString> dropNote(qsizetype added)
 {
     if (added > 0)
         return std::nullopt;
-    return QStringLiteral("Nothing added — folders and device files can't be sent");
+    return QCoreApplication::translate("Transfer", "Nothing added — folders and device files can't be sent");
 }
 
 std::optional<QList<QUrl>> draggedFiles(const QMimeData& data)

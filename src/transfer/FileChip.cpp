@@ -12,6 +12,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +51,7 @@ FileChip::FileChip(QString fileId, std::function<void()> onRemove, QWidget* pare
     setTextColour(m_size, ZuveTheme::textFaint());
     texts->addWidget(m_size);
     row->addLayout(texts, 1);
-    m_remove = new SymbolButton(QStringLiteral("Remove"), {QStringLiteral("xmark"), 9, QFont::Bold, ZuveTheme::textFaint(), QSize(14, 14)}, this);
+    m_remove = new SymbolButton(QCoreApplication::translate("Transfer", "Remove"), {QStringLiteral("xmark"), 9, QFont::Bold, ZuveTheme::textFaint(), QSize(14, 14)}, this);
     connect(m_remove, &QAbstractButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
     row->addWidget(m_remove, 0, Qt::AlignVCenter);
     column->addLayout(row);
@@ -97,7 +98,7 @@ void FileChip::showFile(const QString& name, qint64 size, const ChipLook& look)
     setTextColour(m_symbol, look.symbolColour);
     m_name->setFullText(name);
     m_size->setText(formatSize(size));
-    m_remove->setAccessibleName(QStringLiteral("Remove ") + name);
+    m_remove->setAccessibleName(QCoreApplication::translate("Transfer", "Remove %1").arg(name));
     m_remove->setEnabled(look.removable);
     m_remove->setDrawnOpacity(look.removeOpacity);
     m_bar->setProgress(look.progress, look.barColour, look.barOpacity);

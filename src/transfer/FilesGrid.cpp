@@ -6,6 +6,7 @@
 #include "kit/SymbolButton.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QResizeEvent>
 
@@ -29,10 +30,10 @@ FilesGrid::FilesGrid(std::function<void(const QString&)> remove, QWidget* parent
 {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAccessibleName(QStringLiteral("Files"));
+    setAccessibleName(QCoreApplication::translate("Transfer", "Files"));
     setFocusPolicy(Qt::NoFocus); // the chips' buttons take the focus, one by one
     auto* content = new QWidget;
-    content->setAccessibleName(QStringLiteral("Files"));
+    content->setAccessibleName(QCoreApplication::translate("Transfer", "Files"));
     m_grid = new QGridLayout(content);
     m_grid->setContentsMargins(Margin, Margin, Margin, Margin);
     m_grid->setSpacing(Spacing);

@@ -11,6 +11,7 @@
 #include "kit/ZuveStatusDot.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -22,7 +23,10 @@
 namespace zd {
 
 namespace {
-const QString HintText = QStringLiteral("No pucks visible. Toggle Transfer Mode on the puck's settings watchface.");
+QString noPucksHint()
+{
+    return QCoreApplication::translate("Transfer", "No pucks visible. Toggle Transfer Mode on the puck's settings watchface.");
+}
 
 QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent)
 {
@@ -83,7 +87,7 @@ PuckList::PuckList(QWidget* parent) : ZuveGlass(18, parent)
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(styledLabel(QStringLiteral("Pucks nearby"), zuveLabel(11), ZuveTheme::textDim(), this));
+    heading->addWidget(styledLabel(QCoreApplication::translate("Transfer", "Pucks nearby"), zuveLabel(11), ZuveTheme::textDim(), this));
     heading->addStretch(1);
     m_scanning = new QWidget(this);
     auto* scanning = new QHBoxLayout(m_scanning);
@@ -91,10 +95,10 @@ PuckList::PuckList(QWidget* parent) : ZuveGlass(18, parent)
     scanning->setSpacing(0);
     scanning->addWidget(new ZuveStatusDot(ZuveTheme::warnAmber(), true, m_scanning), 0, Qt::AlignVCenter);
     scanning->addSpacing(6 - ZuveStatusDot::GlowMargin);
-    scanning->addWidget(styledLabel(QStringLiteral("Scanning"), zuveBody(11), ZuveTheme::textDim(), m_scanning));
+    scanning->addWidget(styledLabel(QCoreApplication::translate("Transfer", "Scanning"), zuveBody(11), ZuveTheme::textDim(), m_scanning));
     heading->addWidget(m_scanning);
-    m_rescan = new SymbolButton(QStringLiteral("Rescan"), {QStringLiteral("arrow.clockwise"), 11, QFont::Medium, ZuveTheme::textDim(), QSize(18, 18)}, this);
-    m_rescan->setToolTip(QStringLiteral("Rescan"));
+    m_rescan = new SymbolButton(QCoreApplication::translate("Transfer", "Rescan"), {QStringLiteral("arrow.clockwise"), 11, QFont::Medium, ZuveTheme::textDim(), QSize(18, 18)}, this);
+    m_rescan->setToolTip(QCoreApplication::translate("Transfer", "Rescan"));
     connect(m_rescan, &QAbstractButton::clicked, this, &PuckList::rescanPressed);
     heading->addWidget(m_rescan);
     column->addLayout(heading);
@@ -108,7 +112,7 @@ PuckList::PuckList(QWidget* parent) : ZuveGlass(18, parent)
     wave->setText(iconLigature(QStringLiteral("wave.3.right")));
     setTextColour(wave, ZuveTheme::textFaint());
     hint->addWidget(wave, 0, Qt::AlignVCenter);
-    auto* hintText = styledLabel(HintText, zuveBody(12), ZuveTheme::textDim(), m_hint);
+    auto* hintText = styledLabel(noPucksHint(), zuveBody(12), ZuveTheme::textDim(), m_hint);
     hintText->setWordWrap(true);
     hint->addWidget(hintText, 1, Qt::AlignVCenter);
     column->addWidget(m_hint);

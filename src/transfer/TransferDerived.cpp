@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace zd {
 
 QString formatSize(qint64 bytes)
@@ -54,29 +56,34 @@ double hashingProgress(const HashingFile& file)
 
 QString hashingStatusText(const HashingFile& file)
 {
-    return QStringLiteral("Hashing… %1 %").arg(qint64(std::trunc(hashingProgress(file) * 100)));
+    return QCoreApplication::translate("Transfer", "Hashing… %1 %").arg(qint64(std::trunc(hashingProgress(file) * 100)));
 }
 
 namespace {
-const QString UploadTo = QStringLiteral("UPLOAD TO ");
+// The words before the puck's name: the part of the label that is never elided.
+QString uploadTo()
+{
+    return QCoreApplication::translate("Transfer", "UPLOAD TO ");
+}
 } // namespace
 
 QString uploadButtonLabel(bool isSending, const std::optional<QString>& selectedDeviceName)
 {
     if (isSending)
-        return QStringLiteral("UPLOADING…");
+        return QCoreApplication::translate("Transfer", "UPLOADING…");
     if (selectedDeviceName) {
         const QString name = oneLinePeerText(selectedDeviceName->toUpper());
-        return UploadTo + (name.isEmpty() ? ZUVE_NAME_MARK.toUpper() : name);
+        return uploadTo() + (name.isEmpty() ? ZUVE_NAME_MARK.toUpper() : name);
     }
-    return QStringLiteral("UPLOAD");
+    return QCoreApplication::translate("Transfer", "UPLOAD");
 }
 
 QString fittedUploadLabel(const QString& label, const QFontMetricsF& metrics, qreal width)
 {
-    if (!label.startsWith(UploadTo))
+    const QString prefix = uploadTo();
+    if (!label.startsWith(prefix))
         return label;
-    return elidedPeerText(UploadTo, label.mid(UploadTo.size()), {}, metrics, width);
+    return elidedPeerText(prefix, label.mid(prefix.size()), {}, metrics, width);
 }
 
 QString uploadButtonLabel(const BluetoothManager& bt)

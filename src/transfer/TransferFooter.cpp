@@ -8,6 +8,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,10 +44,10 @@ TransferFooter::TransferFooter(QWidget* parent) : QWidget(parent)
     m_pace->hide();
     row->addWidget(m_pace, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    m_clear = new ZuveButton(QStringLiteral("CLEAR"), borderedButton(zuveLabel(12).font), this);
+    m_clear = new ZuveButton(QCoreApplication::translate("Transfer", "CLEAR"), borderedButton(zuveLabel(12).font), this);
     connect(m_clear, &QAbstractButton::clicked, this, &TransferFooter::clearPressed);
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
-    m_upload = new ZuveButton(QStringLiteral("UPLOAD"), prominentButton(zuveLabel(13).font, ZuveTheme::zuveBlue(), QStringLiteral("arrow.up.circle.fill")), this);
+    m_upload = new ZuveButton(QCoreApplication::translate("Transfer", "UPLOAD"), prominentButton(zuveLabel(13).font, ZuveTheme::zuveBlue(), QStringLiteral("arrow.up.circle.fill")), this);
     connect(m_upload, &QAbstractButton::clicked, this, &TransferFooter::uploadPressed);
     row->addWidget(m_upload, 0, Qt::AlignVCenter);
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace zd {
 
 TransferRate::TransferRate(double time, qint64 bytes)
@@ -79,7 +81,7 @@ QString formatTimeLeft(double seconds)
     const qint64 secs = whole % 60;
     const QString clock = hours > 0 ? QString::asprintf("%lld:%02lld:%02lld", hours, minutes, secs)
                                     : QString::asprintf("%lld:%02lld", minutes, secs);
-    return clock + QStringLiteral(" left");
+    return QCoreApplication::translate("Transfer", "%1 left").arg(clock);
 }
 
 QString paceText(const std::optional<double>& bytesPerSecond, const std::optional<double>& secondsLeft)

@@ -16,6 +16,7 @@
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QShortcut>
 #include <QShowEvent>
@@ -32,10 +33,10 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
     auto* title = new QLabel(this);
-    setStyledText(title, QStringLiteral("Transfer"), zuveSectionTitle(), ZuveTheme::textPrimary());
+    setStyledText(title, QCoreApplication::translate("Transfer", "Transfer"), zuveSectionTitle(), ZuveTheme::textPrimary());
     header->addWidget(title);
     auto* subtitle = new QLabel(this);
-    setStyledText(subtitle, QStringLiteral("Pick a puck, drop files, hit upload."), zuveBody(12), ZuveTheme::textDim());
+    setStyledText(subtitle, QCoreApplication::translate("Transfer", "Pick a puck, drop files, hit upload."), zuveBody(12), ZuveTheme::textDim());
     header->addWidget(subtitle);
     column->addLayout(header);
 

@@ -4,6 +4,7 @@
 
 #include "core/MainThread.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <pocketsphinx.h>
@@ -88,7 +89,7 @@ public:
         if (!load()) {
             if (m_failedTask.lock() != task) {
                 m_failedTask = task;
-                report(task, {std::nullopt, QStringLiteral("the speech model could not be loaded")});
+                report(task, {std::nullopt, QCoreApplication::translate("Voice", "the speech model could not be loaded")});
             }
             return;
         }

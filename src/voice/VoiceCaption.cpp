@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace zd {
 
 VoiceCaption::VoiceCaption(VoiceManager& voice, Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
@@ -80,7 +82,7 @@ QString captionText(VoiceCaption::Kind kind, const QString& words)
     case VoiceCaption::Kind::Heard:
         return QStringLiteral("“%1”").arg(words.simplified());
     case VoiceCaption::Kind::Asked:
-        return QStringLiteral("Asked: “%1”").arg(words.simplified());
+        return QCoreApplication::translate("Voice", "Asked: “%1”").arg(words.simplified());
     }
     return {};
 }

@@ -4,27 +4,29 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace zd {
 
 PillLook pillLook(bool listening, bool speaking, double level, MicState mic)
 {
     // An answer can play with no microphone at all: what is audible comes first.
     if (speaking)
-        return {Zuve::ember(), QStringLiteral("ZUVE SPEAKING"), 1.0, PillTexts::speakingLine};
+        return {Zuve::ember(), QCoreApplication::translate("Voice", "ZUVE SPEAKING"), 1.0, PillTexts::speakingLine()};
     if (mic == MicState::Missing)
-        return {Zuve::danger(), PillTexts::noMicrophone, 1.0, PillTexts::noMicrophoneLine};
+        return {Zuve::danger(), PillTexts::noMicrophone(), 1.0, PillTexts::noMicrophoneLine()};
     if (mic == MicState::Off)
-        return {rgb(1, 1, 1, 0.5), PillTexts::micOff, 0.35, PillTexts::micOffLine};
+        return {rgb(1, 1, 1, 0.5), PillTexts::micOff(), 0.35, PillTexts::micOffLine()};
     if (listening)
-        return {Zuve::ok(), QStringLiteral("LISTENING"), 0.45 + 0.55 * std::clamp(level, 0.0, 1.0),
-                PillTexts::listeningLine};
-    return {rgb(1, 1, 1, 0.5), QStringLiteral("IDLE"), 1.0, PillTexts::idleLine};
+        return {Zuve::ok(), QCoreApplication::translate("Voice", "LISTENING"), 0.45 + 0.55 * std::clamp(level, 0.0, 1.0),
+                PillTexts::listeningLine()};
+    return {rgb(1, 1, 1, 0.5), QCoreApplication::translate("Voice", "IDLE"), 1.0, PillTexts::idleLine()};
 }
 
 StatusLineLook statusLineLook(MicState mic, VoiceCaption::Kind kind, const QString& words, double captionOpacity)
 {
     if (mic == MicState::Missing)
-        return {PillTexts::noMicrophoneLine, withOpacity(Zuve::danger(), 0.9), 1.0};
+        return {PillTexts::noMicrophoneLine(), withOpacity(Zuve::danger(), 0.9), 1.0};
     const QString caption = captionText(kind, words);
     if (caption.isEmpty() || captionOpacity <= 0)
         return {};
@@ -35,22 +37,22 @@ StatusLineLook statusLineLook(MicState mic, VoiceCaption::Kind kind, const QStri
 MicToggleLook micToggleLook(bool voiceOn)
 {
     if (voiceOn)
-        return {QStringLiteral("mic"), Qt::white, QStringLiteral("Turn the microphone off")};
-    return {QStringLiteral("mic_off"), withOpacity(Zuve::danger(), 0.95), QStringLiteral("Turn the microphone on")};
+        return {QStringLiteral("mic"), Qt::white, QCoreApplication::translate("Voice", "Turn the microphone off")};
+    return {QStringLiteral("mic_off"), withOpacity(Zuve::danger(), 0.95), QCoreApplication::translate("Voice", "Turn the microphone on")};
 }
 
 GateContent gateContent(ZuvePermState state)
 {
     switch (state) {
     case ZuvePermState::Denied:
-        return {GateTexts::deniedMessage, {GateTexts::openSettings, GateTexts::continueAfterEnabling}};
+        return {GateTexts::deniedMessage(), {GateTexts::openSettings(), GateTexts::continueAfterEnabling()}};
     case ZuvePermState::Requesting:
-        return {GateTexts::askMessage, {GateTexts::waiting}};
+        return {GateTexts::askMessage(), {GateTexts::waiting()}};
     case ZuvePermState::Unknown:
     case ZuvePermState::Granted:
         break;
     }
-    return {GateTexts::askMessage, {GateTexts::grant}};
+    return {GateTexts::askMessage(), {GateTexts::grant()}};
 }
 
 } // namespace zd

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "VoiceCaption.h"
 #include "VoiceManager.h"
 
@@ -42,14 +44,14 @@ MicToggleLook micToggleLook(bool voiceOn);
 namespace PillTexts {
 // Short, as the other labels are: the top row is shared with the clocks and the status chip, and
 // the line under the pill and its description say it in full.
-inline const QString noMicrophone = QStringLiteral("NO MIC");
-inline const QString micOff = QStringLiteral("MIC OFF");
-inline const QString noMicrophoneLine = QStringLiteral("No microphone — check the sound settings");
-inline const QString micOffLine = QStringLiteral("Microphone off — turn it on to talk to Zuve");
-inline const QString listeningLine = QStringLiteral("Listening — speak to Zuve");
-inline const QString speakingLine = QStringLiteral("Zuve is answering");
-inline const QString idleLine = QStringLiteral("Not listening");
-inline const QString micToggleName = QStringLiteral("Microphone");
+inline QString noMicrophone() { return QCoreApplication::translate("Voice", "NO MIC"); }
+inline QString micOff() { return QCoreApplication::translate("Voice", "MIC OFF"); }
+inline QString noMicrophoneLine() { return QCoreApplication::translate("Voice", "No microphone — check the sound settings"); }
+inline QString micOffLine() { return QCoreApplication::translate("Voice", "Microphone off — turn it on to talk to Zuve"); }
+inline QString listeningLine() { return QCoreApplication::translate("Voice", "Listening — speak to Zuve"); }
+inline QString speakingLine() { return QCoreApplication::translate("Voice", "Zuve is answering"); }
+inline QString idleLine() { return QCoreApplication::translate("Voice", "Not listening"); }
+inline QString micToggleName() { return QCoreApplication::translate("Voice", "Microphone"); }
 } // namespace PillTexts
 
 // The permission gate's explanation and the titles of its buttons, in order.
@@ -60,17 +62,19 @@ struct GateContent {
 GateContent gateContent(ZuvePermState state);
 
 namespace GateTexts {
-inline const QString title = QStringLiteral("ZUVE CONNECT");
-inline const QString askMessage = QStringLiteral(
+inline QString title() { return QCoreApplication::translate("Voice", "ZUVE CONNECT"); }
+inline QString askMessage() { return QCoreApplication::translate(
+        "Voice",
     "Zuve needs your microphone and speech recognition to listen and respond.\n"
-    "Speech is processed on this computer — nothing leaves the device.");
-inline const QString deniedMessage = QStringLiteral(
+    "Speech is processed on this computer — nothing leaves the device."); }
+inline QString deniedMessage() { return QCoreApplication::translate(
+        "Voice",
     "Zuve needs Microphone and Speech Recognition to hear you.\n"
-    "Turn on a microphone for ZireDozever in Sound Settings, then continue.");
-inline const QString grant = QStringLiteral("Grant access");
-inline const QString waiting = QStringLiteral("Waiting for your approval…");
-inline const QString openSettings = QStringLiteral("Open Sound Settings");
-inline const QString continueAfterEnabling = QStringLiteral("I've enabled it — continue");
+    "Turn on a microphone for ZireDozever in Sound Settings, then continue."); }
+inline QString grant() { return QCoreApplication::translate("Voice", "Grant access"); }
+inline QString waiting() { return QCoreApplication::translate("Voice", "Waiting for your approval…"); }
+inline QString openSettings() { return QCoreApplication::translate("Voice", "Open Sound Settings"); }
+inline QString continueAfterEnabling() { return QCoreApplication::translate("Voice", "I've enabled it — continue"); }
 } // namespace GateTexts
 
 } // namespace zd

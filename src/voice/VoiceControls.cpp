@@ -17,6 +17,7 @@
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +85,7 @@ PermissionGate::PermissionGate(VoiceManager& voice, QWidget* parent, std::functi
 {
     if (!m_openSettings)
         m_openSettings = [] { openSoundSettings(); };
-    setAccessibleName(QStringLiteral("Microphone access"));
+    setAccessibleName(QCoreApplication::translate("Voice", "Microphone access"));
     auto* column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(20);
@@ -97,7 +98,7 @@ PermissionGate::PermissionGate(VoiceManager& voice, QWidget* parent, std::functi
             delete mark;
     }
 
-    auto* title = new QLabel(GateTexts::title, this);
+    auto* title = new QLabel(GateTexts::title(), this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(namedFont(ZuveFonts::SemiBold, 16, 6));
     setTextColour(title, rgb(1, 1, 1, 0.95));
@@ -123,10 +124,10 @@ PermissionGate::PermissionGate(VoiceManager& voice, QWidget* parent, std::functi
         row->addWidget(button);
         m_buttons << button;
     };
-    add(GateTexts::grant, [this] { m_voice.requestPermissionsEarly(); });
-    add(GateTexts::waiting, [this] { m_voice.requestPermissionsEarly(); });
-    add(GateTexts::openSettings, [this] { m_openSettings(); });
-    add(GateTexts::continueAfterEnabling, [this] { m_voice.recheckPermissions(); });
+    add(GateTexts::grant(), [this] { m_voice.requestPermissionsEarly(); });
+    add(GateTexts::waiting(), [this] { m_voice.requestPermissionsEarly(); });
+    add(GateTexts::openSettings(), [this] { m_openSettings(); });
+    add(GateTexts::continueAfterEnabling(), [this] { m_voice.recheckPermissions(); });
     column->addLayout(row);
     column->setAlignment(row, Qt::AlignHCenter);
 
@@ -242,7 +243,7 @@ void ListeningPill::paintEvent(QPaintEvent*)
 MicToggle::MicToggle(VoiceManager& voice, QWidget* parent) : QAbstractButton(parent), m_voice(voice)
 {
     setCheckable(true);
-    setAccessibleName(PillTexts::micToggleName);
+    setAccessibleName(PillTexts::micToggleName());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
@@ -348,7 +349,7 @@ QWidget* makeLockButton(std::function<void()> action, QWidget* parent)
     style.symbol = QStringLiteral("lock.fill");
     style.fill = withOpacity(Zuve::danger(), 0.92);
     style.padding = 18;
-    auto* button = new ZuveButton(QStringLiteral("LOCK"), style, parent);
+    auto* button = new ZuveButton(QCoreApplication::translate("Voice", "LOCK"), style, parent);
     new ShadowBehind(button, {withOpacity(Zuve::danger(), 0.55), 11, {0, 0}, 20});
     QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;
@@ -362,7 +363,7 @@ QWidget* makeSeverButton(std::function<void()> action, QWidget* parent)
     style.symbol = QStringLiteral("bolt.horizontal.circle.fill");
     style.stroke = withOpacity(Zuve::danger(), 0.5);
     style.material = true;
-    auto* button = new ZuveButton(QStringLiteral("SEVER LINK"), style, parent);
+    auto* button = new ZuveButton(QCoreApplication::translate("Voice", "SEVER LINK"), style, parent);
     QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;
 }

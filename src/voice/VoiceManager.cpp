@@ -79,7 +79,7 @@ void VoiceManager::requestPermissionsEarly()
             m_permDenied = true;
             setPermState(ZuvePermState::Denied);
             if (std::exchange(m_pendingGreet, std::nullopt))
-                setTranscript(VoiceTexts::permissionHint);
+                setTranscript(VoiceTexts::permissionHint());
         }
     });
 }
@@ -150,7 +150,7 @@ void VoiceManager::activate(bool greet)
     if (m_locked)
         return;
     if (m_permDenied) {
-        setTranscript(VoiceTexts::permissionHint);
+        setTranscript(VoiceTexts::permissionHint());
         return;
     }
     if (m_permGranted) {
@@ -174,7 +174,7 @@ void VoiceManager::activate(bool greet)
             greetOrListen(greet);
         } else {
             m_permDenied = true;
-            setTranscript(VoiceTexts::permissionHint);
+            setTranscript(VoiceTexts::permissionHint());
         }
     });
 }
@@ -223,8 +223,8 @@ bool VoiceManager::openMicrophone(bool again)
     setMicMissing(!opened);
     if (!opened) {
         endListen();
-        setTranscript(VoiceTexts::microphoneUnavailable);
-    } else if (m_transcript == VoiceTexts::microphoneUnavailable) {
+        setTranscript(VoiceTexts::microphoneUnavailable());
+    } else if (m_transcript == VoiceTexts::microphoneUnavailable()) {
         setTranscript(QString());
     }
     return opened;

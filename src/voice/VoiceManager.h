@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "VoicePlatform.h"
 
 #include <QByteArray>
@@ -29,8 +31,8 @@ namespace VoiceTexts {
 inline const QString greeting = QStringLiteral("I'm here, Zevu. Just talk to me, I'm listening.");
 inline const QString acknowledgement = QStringLiteral("I'm on it.");
 // A Linux desktop has no privacy pane for either: the microphone is what the user can turn on.
-inline const QString permissionHint = QStringLiteral("(enable the microphone in Sound Settings)");
-inline const QString microphoneUnavailable = QStringLiteral("(microphone unavailable)");
+inline QString permissionHint() { return QCoreApplication::translate("Voice", "(enable the microphone in Sound Settings)"); }
+inline QString microphoneUnavailable() { return QCoreApplication::translate("Voice", "(microphone unavailable)"); }
 } // namespace VoiceTexts
 
 // Talking to the puck's assistant, one turn at a time: listens until 1.3 s pass without a new

@@ -398,7 +398,7 @@ private slots:
         RunLogButton* button = sidebar->eventButton();
         QCOMPARE(button->geometry(), sidebar->eventLabel()->geometry().marginsAdded(RunLogButton::RingRoom));
         QVERIFY(button->isVisible());
-        QCOMPARE(button->accessibleName(), RunLogButton::AccessibleName);
+        QCOMPARE(button->accessibleName(), RunLogButton::accessibleNameText());
         // Tab reaches it last, after the section and the controls along the top.
         QApplication::setActiveWindow(&window);
         QApplication::processEvents();

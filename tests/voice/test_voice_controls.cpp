@@ -110,10 +110,10 @@ void VoiceControlsTest::gateContentFollowsThePermissionState_data()
     QTest::addColumn<ZuvePermState>("state");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("buttons");
-    QTest::newRow("unknown") << ZuvePermState::Unknown << GateTexts::askMessage << QStringList{GateTexts::grant};
-    QTest::newRow("requesting") << ZuvePermState::Requesting << GateTexts::askMessage << QStringList{GateTexts::waiting};
-    QTest::newRow("denied") << ZuvePermState::Denied << GateTexts::deniedMessage
-                            << QStringList{GateTexts::openSettings, GateTexts::continueAfterEnabling};
+    QTest::newRow("unknown") << ZuvePermState::Unknown << GateTexts::askMessage() << QStringList{GateTexts::grant()};
+    QTest::newRow("requesting") << ZuvePermState::Requesting << GateTexts::askMessage() << QStringList{GateTexts::waiting()};
+    QTest::newRow("denied") << ZuvePermState::Denied << GateTexts::deniedMessage()
+                            << QStringList{GateTexts::openSettings(), GateTexts::continueAfterEnabling()};
 }
 
 void VoiceControlsTest::gateContentFollowsThePermissionState()
@@ -132,13 +132,13 @@ void VoiceControlsTest::gateContentFollowsThePermissionState()
 void VoiceControlsTest::gateAsksWhenShownAndWaitsForTheAnswer()
 {
     Gate g;
-    QCOMPARE(visibleButtons(&g.gate), QStringList{GateTexts::grant});
+    QCOMPARE(visibleButtons(&g.gate), QStringList{GateTexts::grant()});
     g.gate.show();
     QCOMPARE(g.platform.authority->micRequests, 1);
-    QCOMPARE(visibleButtons(&g.gate), QStringList{GateTexts::waiting});
-    QCOMPARE(messageLabel(&g.gate)->text(), GateTexts::askMessage);
+    QCOMPARE(visibleButtons(&g.gate), QStringList{GateTexts::waiting()});
+    QCOMPARE(messageLabel(&g.gate)->text(), GateTexts::askMessage());
     // Pressing it again asks nothing more.
-    press(button(&g.gate, GateTexts::waiting));
+    press(button(&g.gate, GateTexts::waiting()));
     QCOMPARE(g.platform.authority->micRequests, 1);
     g.platform.authority->answerMic(true);
     g.clock.settle();
@@ -149,22 +149,22 @@ void VoiceControlsTest::deniedGateOpensSettingsAndChecksAgain()
 {
     Gate g;
     g.refuse();
-    QCOMPARE(visibleButtons(&g.gate), (QStringList{GateTexts::openSettings, GateTexts::continueAfterEnabling}));
+    QCOMPARE(visibleButtons(&g.gate), (QStringList{GateTexts::openSettings(), GateTexts::continueAfterEnabling()}));
     QLabel* message = messageLabel(&g.gate);
-    QCOMPARE(message->text(), GateTexts::deniedMessage);
+    QCOMPARE(message->text(), GateTexts::deniedMessage());
     // Every line of it is on screen: wrapped at 440, and as tall as its lines need.
     QCOMPARE(message->width(), 440);
     QVERIFY(message->height() >= message->heightForWidth(message->width()));
     QVERIFY(painted::strongestInk(painted::pixelsOf(message)).lightness() > 150);
 
-    press(button(&g.gate, GateTexts::openSettings));
+    press(button(&g.gate, GateTexts::openSettings()));
     QCOMPARE(g.settingsOpened, 1);
     // Still refused: the denied content stays.
-    press(button(&g.gate, GateTexts::continueAfterEnabling));
+    press(button(&g.gate, GateTexts::continueAfterEnabling()));
     QCOMPARE(g.voice.permState(), ZuvePermState::Denied);
     QCOMPARE(visibleButtons(&g.gate).size(), 2);
     g.platform.authority->mic = AuthStatus::Authorized;
-    press(button(&g.gate, GateTexts::continueAfterEnabling));
+    press(button(&g.gate, GateTexts::continueAfterEnabling()));
     QCOMPARE(g.voice.permState(), ZuvePermState::Granted);
 }
 
@@ -186,11 +186,11 @@ void VoiceControlsTest::pillShowsTheTurn_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QString>("description");
-    QTest::newRow("idle") << "idle" << "IDLE" << QColor(Qt::white) << PillTexts::idleLine;
-    QTest::newRow("listening") << "listening" << "LISTENING" << Zuve::ok() << PillTexts::listeningLine;
-    QTest::newRow("playing an answer") << "speaking" << "ZUVE SPEAKING" << Zuve::ember() << PillTexts::speakingLine;
-    QTest::newRow("no microphone") << "nomic" << "NO MIC" << Zuve::danger() << PillTexts::noMicrophoneLine;
-    QTest::newRow("microphone switched off") << "off" << "MIC OFF" << QColor(Qt::white) << PillTexts::micOffLine;
+    QTest::newRow("idle") << "idle" << "IDLE" << QColor(Qt::white) << PillTexts::idleLine();
+    QTest::newRow("listening") << "listening" << "LISTENING" << Zuve::ok() << PillTexts::listeningLine();
+    QTest::newRow("playing an answer") << "speaking" << "ZUVE SPEAKING" << Zuve::ember() << PillTexts::speakingLine();
+    QTest::newRow("no microphone") << "nomic" << "NO MIC" << Zuve::danger() << PillTexts::noMicrophoneLine();
+    QTest::newRow("microphone switched off") << "off" << "MIC OFF" << QColor(Qt::white) << PillTexts::micOffLine();
 }
 
 void VoiceControlsTest::pillShowsTheTurn()
@@ -262,13 +262,13 @@ void VoiceControlsTest::statusLineSaysWhyThereIsNoMicrophone()
     QCOMPARE(line.text(), QString());
     platform.capture->opens = false;
     voice.activate(false);
-    QCOMPARE(line.text(), PillTexts::noMicrophoneLine);
-    QCOMPARE(line.accessibleName(), PillTexts::noMicrophoneLine);
+    QCOMPARE(line.text(), PillTexts::noMicrophoneLine());
+    QCOMPARE(line.accessibleName(), PillTexts::noMicrophoneLine());
     QVERIFY(!line.isHidden());
     QVERIFY(painted::close(painted::strongestInk(painted::pixelsOf(&line)), Zuve::danger(), 90));
     // It stays while the microphone is missing: no fade takes the reason away.
     clock.advance(VoiceCaption::Hold + VoiceCaption::Fade + 1);
-    QCOMPARE(line.text(), PillTexts::noMicrophoneLine);
+    QCOMPARE(line.text(), PillTexts::noMicrophoneLine());
     // Found when the system's inputs change: the line goes.
     platform.capture->changeInputs(true);
     QVERIFY(voice.listening());
@@ -372,9 +372,9 @@ void VoiceControlsTest::micToggleTurnsTheVoiceOffAndOnAgain()
     QApplication::setActiveWindow(&row);
     granted.platform.capture->opens = false; // no sound server yet
     granted.voice.activate(false);
-    QCOMPARE(row.pill()->accessibleName(), PillTexts::noMicrophone);
+    QCOMPARE(row.pill()->accessibleName(), PillTexts::noMicrophone());
 
-    QAbstractButton* mic = button(&row, PillTexts::micToggleName);
+    QAbstractButton* mic = button(&row, PillTexts::micToggleName());
     QVERIFY(mic);
     QVERIFY(mic->isCheckable());
     QVERIFY(mic->isChecked());
@@ -383,7 +383,7 @@ void VoiceControlsTest::micToggleTurnsTheVoiceOffAndOnAgain()
     press(mic);
     QVERIFY(!mic->isChecked());
     QVERIFY(!granted.platform.capture->open);
-    QCOMPARE(row.pill()->accessibleName(), PillTexts::micOff);
+    QCOMPARE(row.pill()->accessibleName(), PillTexts::micOff());
     // The symbol, inside the focus ring.
     const QImage symbol = painted::pixelsOf(mic);
     QVERIFY(painted::close(painted::strongestInk(symbol, QRect(10, 10, 16, 16)), Zuve::danger(), 90));

@@ -208,7 +208,7 @@ void VoiceTurnsTest::activationDuringThePermissionFlowWaitsForIt()
     v.platform.authority->answerMic(granted);
     v.link.clock.settle();
     if (!granted) {
-        QCOMPARE(v->transcript(), VoiceTexts::permissionHint);
+        QCOMPARE(v->transcript(), VoiceTexts::permissionHint());
         QVERIFY(!v->listening());
         QCOMPARE(v.platform.capture->starts, 0);
         return;
@@ -292,7 +292,7 @@ void VoiceTurnsTest::failedMicrophoneShowsUnavailableUntilALaterStart()
     v.platform.capture->opens = false;
     v->requestPermissionsEarly();
     v->activate(false);
-    QCOMPARE(v->transcript(), VoiceTexts::microphoneUnavailable);
+    QCOMPARE(v->transcript(), VoiceTexts::microphoneUnavailable());
     QVERIFY(!v->listening());
     QVERIFY(v.recognizer().tasks.empty());
     v.platform.capture->opens = true;

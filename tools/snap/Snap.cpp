@@ -15,8 +15,8 @@ namespace {
 std::optional<zd::ZuveSection> sectionNamed(const QString& name)
 {
     for (const zd::ZuveSection s : zd::allSections())
-        if (zd::sectionLabel(s).compare(name, Qt::CaseInsensitive) == 0
-            || zd::sectionLabel(s).remove(u' ').compare(name, Qt::CaseInsensitive) == 0)
+        if (zd::sectionName(s).compare(name, Qt::CaseInsensitive) == 0
+            || zd::sectionName(s).remove(u' ').compare(name, Qt::CaseInsensitive) == 0)
             return s;
     return std::nullopt;
 }

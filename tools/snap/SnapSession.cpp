@@ -1,6 +1,7 @@
 #include "SnapSession.h"
 
 #include "kit/Appearance.h"
+#include "shell/Translations.h"
 #include "sim/SimCentral.h"
 
 #include <cstdio>
@@ -26,6 +27,8 @@ QApplication* offscreenApplication(int& argc, char** argv)
     if (const QByteArray scale = scaleArgument(argc, argv); !scale.isEmpty())
         qputenv("QT_SCALE_FACTOR", scale);
     auto* app = new QApplication(argc, argv);
+    // In the language the environment names (LANG=de_DE.UTF-8, LANGUAGE=de), as the program.
+    zd::installTranslations(*app, QLocale::system());
     zd::applyZuveAppearance();
     return app;
 }
