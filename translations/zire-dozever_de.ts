@@ -134,6 +134,10 @@
         <translation>Bluetooth nicht verfügbar — dieser Benutzer darf BlueZ nicht nutzen.</translation>
     </message>
     <message>
+        <source>Connect failed</source>
+        <translation>Verbindung fehlgeschlagen</translation>
+    </message>
+    <message>
         <source>Connect timed out</source>
         <translation>Zeitüberschreitung beim Verbinden</translation>
     </message>

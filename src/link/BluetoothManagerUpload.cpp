@@ -125,6 +125,13 @@ QCoro::Task<> BluetoothManager::runUploadFlow(ZuveDevice device, StopSource stop
                 log(QStringLiteral("Link ready (connected + characteristics)"));
                 break;
             }
+            if (m_linkPhase == LinkPhase::Closed && !m_reconnectWhenClosed) {
+                // The attempt has ended without a link (refused, or dropped before the puck's
+                // services were found; the reason is logged and is the link's problem): waiting
+                // out the rest would only report it later, and as a timeout.
+                m_uploads.failUnfinished(QCoreApplication::translate("Link", "Connect failed"));
+                co_return;
+            }
             if (m_clock.secondsSince(lastWaitLog) >= WAIT_LOG_INTERVAL) {
                 log(QStringLiteral("Waiting for connect… state=") + m_state.summary());
                 lastWaitLog = m_clock.now();

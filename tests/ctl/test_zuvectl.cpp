@@ -210,9 +210,10 @@ private slots:
             message = message.arg(zd::uuidText(BluezRig::peripheralId(1)).left(8), zd::uuidText(BluezRig::peripheralId(2)).left(8));
         QCOMPARE(run->err(), message + QLatin1Char('\n'));
         QVERIFY(rig.simLog().filter(QStringLiteral("[sim] received ")).isEmpty());
-        // Whatever went wrong, zuvectl let go of the puck it reached.
-        QCOMPARE(rig.simLog().filter(QStringLiteral("[sim] Connect ")).size() > 0,
-                 rig.simLog().filter(QRegularExpression(QStringLiteral("^\\[sim\\] (Disconnect|link ended|puck drops)"))).size() > 0);
+        // Whatever went wrong, zuvectl let go of the puck it reached (a refused attempt reached none).
+        const QStringList simLog = rig.simLog();
+        QCOMPARE(simLog.filter(QStringLiteral("[sim] Connect ")).size() > simLog.filter(QStringLiteral("[sim] connection refused ")).size(),
+                 simLog.filter(QRegularExpression(QStringLiteral("^\\[sim\\] (Disconnect|link ended|puck drops)"))).size() > 0);
     }
 
     void failureAsJson()

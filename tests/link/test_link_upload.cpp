@@ -247,6 +247,35 @@ private slots:
         QVERIFY(link.finished());
     }
 
+    // A puck that refuses the connection ends the wait at once: the files fail with the failed
+    // connect, not 12 s later as a timeout, and the link's problem names the puck.
+    void refusedConnectionFailsTheFilesAtOnce()
+    {
+        UploadFixture link;
+        link.puck().faults.refuseConnection = QStringLiteral("Not now");
+        link.bt->enqueue({link.file(QStringLiteral("a"), "a"), link.file(QStringLiteral("b"), "b")});
+        QVERIFY(link.waitForDigests());
+        StdoutCapture out;
+        link.bt->uploadToSelected();
+        link.clock.advance(0.5);
+        QCOMPARE(link.statuses(), (QStringList{"failed: Connect failed", "failed: Connect failed"}));
+        QVERIFY(!link.bt->isSending());
+        QCOMPARE(link.bt->linkProblem(), std::optional<QString>(QStringLiteral("Couldn't connect to Zuve Puck A.")));
+        const QStringList lines = out.lines();
+        QVERIFY(lines.contains(QStringLiteral("[BT] Connect failed: Not now")));
+        QVERIFY(lines.filter(QStringLiteral("Waiting for connect")).isEmpty());
+        QVERIFY(lines.filter(QStringLiteral("Connect timed out")).isEmpty());
+        QVERIFY(link.finished());
+
+        // The puck takes connections again: a file sent now goes through.
+        link.puck().faults.refuseConnection.reset();
+        link.bt->enqueue({link.file(QStringLiteral("c"), "c")});
+        QVERIFY(link.waitForDigests());
+        link.bt->uploadToSelected();
+        QVERIFY(link.finished());
+        QCOMPARE(link.statuses().last(), QStringLiteral("done"));
+    }
+
     // While the adapter is off no puck is listed, so a tap starts nothing and leaves the file
     // waiting rather than failing it; once the adapter is back the puck is heard and chosen
     // again, and the next tap sends the file.

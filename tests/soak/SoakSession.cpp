@@ -221,6 +221,7 @@ void SoakSession::restAndProbe()
             break;
         const bool secondChance = file->status.is(TransferStatus::Kind::Failed) && attempt == 1
                                   && (file->status.message() == QLatin1String("Connect timed out")
+                                      || file->status.message() == QLatin1String("Connect failed")
                                       || file->status.message() == QLatin1String("No connection"));
         if (!secondChance) {
             fail(QStringLiteral("clean-upload-fails"),

@@ -167,6 +167,7 @@ void StandInDevice::completeConnection()
         return; // cancelled meanwhile
     const QDBusMessage call = *std::exchange(m_pendingConnect, std::nullopt);
     if (m_puck && m_puck->faults.refuseConnection) {
+        simLog(QStringLiteral("connection refused %1").arg(m_path));
         m_tree.fail(call, FAILED, *m_puck->faults.refuseConnection);
         return;
     }

@@ -32,7 +32,7 @@ ExitStatus uploadFailureStatus(const QString& reason)
     else if (reason.startsWith(end))
         answer = reason.mid(end.size());
     else
-        return ExitStatus::LinkLost; // "Stream: …", "No connection", "Connect timed out"
+        return ExitStatus::LinkLost; // "Stream: …", "No connection", "Connect failed", "Connect timed out"
     const QString linkOwn[] = {LinkError::ackTimeout().description, LinkError::disconnected().description,
                                LinkError::badJson().description, LinkError::cancelled().description};
     for (const QString& own : linkOwn)
