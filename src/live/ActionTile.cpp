@@ -173,7 +173,11 @@ void ActionTile::paintEvent(QPaintEvent* event)
     painter.drawImage(QPointF(0, 0), m_face);
     if (m_hovering)
         strokeBorder(painter, borderAt(t));
+    // Repaints for what lies around the chart (the background's beam passing under the tile, a
+    // neighbour's glow) leave the chart's strokes, its dearest part, alone.
     const QRectF chart = chartRect();
+    if (!event->region().intersects(chart.toAlignedRect()))
+        return;
     painter.translate(chart.topLeft());
     m_chart.paint(painter, chart.size(), devicePixelRatioF(), t);
 }
