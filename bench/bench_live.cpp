@@ -94,6 +94,12 @@ int main(int argc, char** argv)
         counter.reset();
         const std::vector<double> times = measuredFrames(frame, count);
         std::printf("BENCH live_frame_%s_1280x800 %.3f ms\n", name, bench::median(times));
+        // Frames alternate between busy and quiet where everything runs at 30 a second: the mean
+        // is what the processor spends per display frame.
+        double total = 0;
+        for (const double t : times)
+            total += t;
+        std::printf("BENCH live_frame_mean_%s_1280x800 %.3f ms\n", name, total / double(times.size()));
         std::printf("BENCH live_repaint_%s_1280x800 %.1f kpx/frame\n", name, double(counter.area) / count / 1000.0);
         std::printf("# %s: painted per frame (times, kpx):", name);
         for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)

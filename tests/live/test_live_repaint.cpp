@@ -13,6 +13,7 @@
 #include "live/MindTile.h"
 #include "live/TileGlow.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTemporaryDir>
@@ -197,8 +198,8 @@ void LiveRepaintTest::anActionTileRepaintsWhereItsChartMoves_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("framesPerPicture"); // display frames from one picture of the chart to the next
     QTest::addColumn<double>("largestShare");  // of the tile's area a frame may repaint
-    QTest::newRow("SIGNALS: a spark line") << QStringLiteral("SIGNALS") << 1 << 0.75;
-    QTest::newRow("MODEL WATCH: a spark line") << QStringLiteral("MODEL WATCH") << 1 << 0.75;
+    QTest::newRow("SIGNALS: a spark line") << QStringLiteral("SIGNALS") << 2 << 0.75;
+    QTest::newRow("MODEL WATCH: a spark line") << QStringLiteral("MODEL WATCH") << 2 << 0.75;
     QTest::newRow("PUCK FLEET: one pulsing dot") << QStringLiteral("PUCK FLEET") << 2 << 0.02;
     QTest::newRow("APPROVALS: a ring") << QStringLiteral("APPROVALS") << 2 << 0.2;
     QTest::newRow("ON-DEVICE: bars") << QStringLiteral("ON-DEVICE") << 2 << 0.75;
@@ -217,12 +218,14 @@ void LiveRepaintTest::anActionTileRepaintsWhereItsChartMoves()
     // The title, headline and sub-line stand still above the chart.
     const QRect texts(0, 0, tile->width(), int(tile->chartRect().top()) - 14);
     int still = 0;
+    QList<int> stillByPhase(framesPerPicture, 0); // still frames counted by their place in the chart's cycle
     int paintedStill = 0;
     for (int i = 0; i < 240; ++i) {
         live.frame();
         if (!live.still())
             continue; // a tile at a new place shows whole, and what it uncovers around it
         ++still;
+        ++stillByPhase[i % framesPerPicture];
         if (!live.record.painted.contains(tile))
             continue;
         // What the tile repainted for its own sake, not where a neighbour changed over it.
@@ -238,9 +241,11 @@ void LiveRepaintTest::anActionTileRepaintsWhereItsChartMoves()
         QVERIFY2(!region.intersects(texts), qPrintable(QStringLiteral("frame %1: the texts repainted").arg(i)));
     }
     QVERIFY(still > 200);
-    // Every picture of the chart is shown, and no more often than it needs.
-    QVERIFY2(std::abs(paintedStill - still / framesPerPicture) <= 2,
-             qPrintable(QStringLiteral("%1 of %2 frames painted").arg(paintedStill).arg(still)));
+    // Every picture of the chart is shown, and no more often than it needs: on the still frames of
+    // one place in its cycle, whichever that is.
+    const bool onePhase = std::any_of(stillByPhase.cbegin(), stillByPhase.cend(),
+                                      [&](int frames) { return std::abs(paintedStill - frames) <= 2; });
+    QVERIFY2(onePhase, qPrintable(QStringLiteral("%1 of %2 frames painted").arg(paintedStill).arg(still)));
 }
 
 int main(int argc, char* argv[])
