@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -73,13 +74,24 @@ int main(int argc, char** argv)
     PaintCounter counter;
     app.installEventFilter(&counter);
     constexpr double Frame = 1.0 / zd::FrameClock::DisplayRate;
+    // Processor time of the whole process, every thread: what Qt's own helper threads do for a
+    // frame counts as much as the GUI thread's work.
+    const auto processCpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    double cpuSpent = 0;
     auto frame = [&] {
         clock.advance(Frame);
         QElapsedTimer timer;
+        const double cpuBefore = processCpuMs();
         timer.start();
         frames.tick();
         QApplication::processEvents();
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        cpuSpent += processCpuMs() - cpuBefore;
+        return elapsed;
     };
     // --only NAME measures that phase alone and leaves out the whole window's render.
     const QStringList args = QCoreApplication::arguments();
@@ -92,6 +104,7 @@ int main(int argc, char** argv)
             return;
         }
         counter.reset();
+        cpuSpent = 0;
         const std::vector<double> times = measuredFrames(frame, count);
         std::printf("BENCH live_frame_%s_1280x800 %.3f ms\n", name, bench::median(times));
         // Frames alternate between busy and quiet where everything runs at 30 a second: the mean
@@ -100,6 +113,7 @@ int main(int argc, char** argv)
         for (const double t : times)
             total += t;
         std::printf("BENCH live_frame_mean_%s_1280x800 %.3f ms\n", name, total / double(times.size()));
+        std::printf("BENCH live_cpu_mean_%s_1280x800 %.3f ms\n", name, cpuSpent / double(times.size()));
         std::printf("BENCH live_repaint_%s_1280x800 %.1f kpx/frame\n", name, double(counter.area) / count / 1000.0);
         std::printf("# %s: painted per frame (times, kpx):", name);
         for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)

@@ -1,6 +1,7 @@
 #include "ZuveBackground.h"
 
 #include "BackgroundScene.h"
+#include "RegionBlit.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -36,10 +37,8 @@ void ZuveBackground::paintEvent(QPaintEvent* event)
     }
     m_renderer.advance(size(), devicePixelRatioF(), whole ? t() : m_renderer.time());
     const QImage& frame = m_renderer.frame();
-    const qreal ratio = frame.devicePixelRatio();
     QPainter painter(this);
-    for (const QRect& rect : event->region())
-        painter.drawImage(QRectF(rect), frame, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    drawImageOver(painter, event->region(), frame);
 }
 
 } // namespace zd

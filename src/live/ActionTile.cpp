@@ -2,6 +2,7 @@
 
 #include "TileGlow.h"
 
+#include "kit/RegionBlit.h"
 #include "kit/CornerTicks.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
@@ -169,8 +170,8 @@ void ActionTile::paintEvent(QPaintEvent* event)
         drawFace();
     const double t = referenceNow();
     QPainter painter(this);
+    drawImageOver(painter, event->region(), m_face);
     painter.setClipRegion(event->region());
-    painter.drawImage(QPointF(0, 0), m_face);
     if (m_hovering)
         strokeBorder(painter, borderAt(t));
     // Repaints for what lies around the chart (the background's beam passing under the tile, a

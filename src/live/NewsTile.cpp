@@ -3,6 +3,7 @@
 #include "LivePalette.h"
 #include "TileGlow.h"
 
+#include "kit/RegionBlit.h"
 #include "kit/ClampedText.h"
 #include "kit/CornerTicks.h"
 #include "kit/ZuveFonts.h"
@@ -122,17 +123,17 @@ void NewsTile::paintEvent(QPaintEvent* event)
         drawFace(index);
     }
     QPainter painter(this);
-    painter.setClipRegion(event->region());
     const double fade = std::clamp((t - m_changedAt) / FadeSeconds, 0.0, 1.0);
     if (fade < 1 && !m_previousFace.isNull()) {
         painter.setOpacity(1 - fade);
-        painter.drawImage(QPointF(0, 0), m_previousFace);
+        drawImageOver(painter, event->region(), m_previousFace);
         painter.setOpacity(fade);
     } else {
         m_previousFace = QImage();
     }
-    painter.drawImage(QPointF(0, 0), m_face);
+    drawImageOver(painter, event->region(), m_face);
     painter.setOpacity(1);
+    painter.setClipRegion(event->region());
     // The live dot at the header's end.
     const double pulse = 0.4 + 0.6 * (0.5 + 0.5 * std::sin(3 * t));
     painter.setRenderHint(QPainter::Antialiasing);
