@@ -22,6 +22,11 @@ private slots:
         QTest::newRow("bands like the beam's") << bands << qreal(1);
         QTest::newRow("bands at scale 2") << bands << qreal(2);
         QTest::newRow("overlapping rectangles") << (QRegion(10, 10, 100, 100) + QRegion(60, 60, 100, 100)) << qreal(1);
+        QRegion cells;
+        for (int y = 0; y < 200; y += 6)
+            for (int x = (y / 6) % 2 * 5; x < 170; x += 10)
+                cells += QRect(x, y, 5, 6);
+        QTest::newRow("a pixel cover's cells") << cells << qreal(1);
         QTest::newRow("nothing") << QRegion() << qreal(1);
     }
     void sameAsUnderTheWholeRegion()
