@@ -41,6 +41,12 @@ void startProgram(QProcess& program, const QTemporaryDir& runtime, const BluezRi
     } else {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), display);
+        // On a real X server the keyboard map is read by libxkbcommon-x11, whose strndup of a
+        // name not ending in a NUL trips the sanitizers' strict string checks (the library's
+        // read, not this program's).
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
     }
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(ZD_PROGRAM), {});
