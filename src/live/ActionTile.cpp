@@ -21,7 +21,7 @@ constexpr double Spacing = 6;
 } // namespace
 
 ActionTile::ActionTile(Identity identity, QWidget* parent)
-    : LiveTile(identity.accent, parent, tileChartRate(identity.kind)), m_identity(std::move(identity)), m_chart(m_identity.kind, m_identity.accent)
+    : LiveTile(identity.accent, parent, TileChartRate), m_identity(std::move(identity)), m_chart(m_identity.kind, m_identity.accent)
 {
     setAccessibleName(m_identity.title);
     followGlow();

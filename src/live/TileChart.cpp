@@ -213,14 +213,6 @@ QRectF tileChartMotionArea(QSizeF size, const QString& kind)
     return {};
 }
 
-int tileChartRate(const QString&)
-{
-    // Every chart moves at the background's 30 frames a second, so that a settled dashboard has
-    // nothing to draw on every other display frame. The spark's line moves up to 1.5 points a
-    // 30th of a second in the tallest tile, a step the eye takes for the same glide.
-    return 30;
-}
-
 void drawTileChart(QPainter& painter, QSizeF size, const QString& kind, double t, const QColor& accent)
 {
     drawTileChartStill(painter, size, kind, accent);

@@ -22,9 +22,11 @@ void drawTileChartMotion(QPainter& painter, QSizeF size, const QString& kind, do
 // Where in `size` the moving half of a chart of `kind` may draw at any time (it may reach a few
 // points past the chart): a frame need not repaint anything of the chart outside it.
 QRectF tileChartMotionArea(QSizeF size, const QString& kind);
-// How often a second the moving half of a chart of `kind` needs a new picture: the slow ones move
-// less than a pixel in a 30th of a second, and look the same at the background's rate.
-int tileChartRate(const QString& kind);
+// How often a second the moving half of a chart gets a new picture: the background's rate, so that
+// a settled dashboard has nothing to draw on every other display frame. The fastest, the spark's
+// line, moves up to 1.5 points a 30th of a second in the tallest tile, a step the eye takes for
+// the same glide.
+constexpr int TileChartRate = 30;
 
 // The chart with its still half drawn once per size and pixel ratio and copied on every frame.
 class TileChartPainter {
