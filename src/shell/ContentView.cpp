@@ -4,8 +4,8 @@
 #include "DesktopNotifications.h"
 #include "HeaderBar.h"
 #include "MainLayout.h"
-#include "Sidebar.h"
 #include "RunLogButton.h"
+#include "Sidebar.h"
 #include "TopRow.h"
 
 #include "link/BluetoothManager.h"
