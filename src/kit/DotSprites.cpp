@@ -15,9 +15,11 @@ constexpr int SizeSteps = 64;
 
 const DotSprites::Mask& DotSprites::mask(int phaseX, int phaseY, int diameter64)
 {
-    const quint32 key = quint32(diameter64) << 10 | quint32(phaseX) << 5 | quint32(phaseY);
-    if (const auto it = m_masks.find(key); it != m_masks.end())
-        return it->second;
+    const size_t key = (size_t(diameter64) * Phases + size_t(phaseX)) * Phases + size_t(phaseY);
+    if (key >= m_masks.size())
+        m_masks.resize(key + 1);
+    if (m_masks[key])
+        return *m_masks[key];
     const double diameter = double(diameter64) / SizeSteps;
     const int reach = int(std::ceil(diameter / 2)) + 1;
     const int size = 2 * reach + 2;
@@ -34,7 +36,8 @@ const DotSprites::Mask& DotSprites::mask(int phaseX, int phaseY, int diameter64)
     Mask made{reach, size, std::vector<uchar>(size_t(size) * size)};
     for (int y = 0; y < size; ++y)
         std::copy_n(canvas.constScanLine(y), size, made.coverage.begin() + qsizetype(y) * size);
-    return m_masks.emplace(key, std::move(made)).first->second;
+    m_masks[key] = std::make_unique<Mask>(std::move(made));
+    return *m_masks[key];
 }
 
 void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colour)
@@ -54,17 +57,13 @@ void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colou
     const Mask& m = mask(phaseX, phaseY, int(std::lround(diameter * SizeSteps)));
     const int left = x0 - m.reach;
     const int top = y0 - m.reach;
-    for (int my = 0; my < m.size; ++my) {
-        const int y = top + my;
-        if (y < 0 || y >= image.height())
-            continue;
+    const QRect inside = image.rect() & QRect(left, top, m.size, m.size);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const uchar* coverage = m.coverage.data() + qsizetype(my) * m.size;
-        for (int mx = 0; mx < m.size; ++mx) {
-            const int x = left + mx;
-            if (coverage[mx] && x >= 0 && x < image.width())
-                blendCoverage(line + x, 1, colour, coverage[mx]);
-        }
+        const uchar* coverage = m.coverage.data() + qsizetype(y - top) * m.size;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (const uchar c = coverage[x - left])
+                blendCoverage(line + x, 1, colour, c);
     }
 }
 

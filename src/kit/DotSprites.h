@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPointF>
 
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace zd {
@@ -26,7 +26,9 @@ private:
 
     const Mask& mask(int phaseX, int phaseY, int diameter64);
 
-    std::unordered_map<quint32, Mask> m_masks;
+    // By diameter (in 64ths of a pixel), then phase: a dot's mask is found by indexing, as
+    // hundreds are laid a frame.
+    std::vector<std::unique_ptr<Mask>> m_masks;
 };
 
 } // namespace zd

@@ -179,8 +179,10 @@ void ActionTile::paintEvent(QPaintEvent* event)
     const QRectF chart = chartRect();
     if (!event->region().intersects(chart.toAlignedRect()))
         return;
-    painter.translate(chart.topLeft());
-    m_chart.paint(painter, chart.size(), devicePixelRatioF(), t);
+    // At a whole point, so that the chart's pictures are copied pixel for pixel.
+    const QPoint origin = chart.topLeft().toPoint();
+    painter.translate(origin);
+    m_chart.paint(painter, event->region().translated(-origin), chart.size(), devicePixelRatioF(), t);
 }
 
 } // namespace zd

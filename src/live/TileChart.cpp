@@ -1,5 +1,7 @@
 #include "TileChart.h"
 
+#include "kit/PoolThreadPainting.h"
+#include "kit/RegionBlit.h"
 #include "kit/ZuveTheme.h"
 
 #include <QPainter>
@@ -85,6 +87,15 @@ void drawRingMotion(QPainter& painter, QSizeF size, double t, const QColor& acce
     painter.drawEllipse(centre, 2.5, 2.5);
 }
 
+QList<QLineF> segments(const QPolygonF& polyline)
+{
+    QList<QLineF> lines;
+    lines.reserve(polyline.size() - 1);
+    for (qsizetype i = 1; i < polyline.size(); ++i)
+        lines.append(QLineF(polyline[i - 1], polyline[i]));
+    return lines;
+}
+
 double sparkY(double v, double h)
 {
     return v < 0.95 ? h * (1 - v) : h * 0.05;
@@ -103,12 +114,14 @@ void drawSpark(QPainter& painter, QSizeF size, double t, const QColor& accent)
         back << QPointF(x, sparkY(0.5 + 0.1 * std::sin(0.9 * i - 0.8 * t) + 0.22 * std::sin(0.38 * i - 0.5 * t), h));
         front << QPointF(x, sparkY(0.5 + 0.12 * std::sin(1.3 * i + t) + 0.34 * std::sin(0.6 * t + i / 2.0), h));
     }
+    // The lines as separate segments rather than polylines: Qt rasterises straight segments with
+    // flat or square caps directly, and strokes a polyline's joins through its general path
+    // stroker at several times the cost. At these widths and bends the joins look the same; a
+    // dash pattern runs on across the segments.
     QPen dashed(withOpacity(accent, 0.32), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     dashed.setDashPattern({3, 3});
-    dashed.setMiterLimit(10);
     painter.setPen(dashed);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(back);
+    painter.drawLines(segments(back));
 
     QPolygonF area = front;
     area.prepend(QPointF(0, h));
@@ -120,9 +133,9 @@ void drawSpark(QPainter& painter, QSizeF size, double t, const QColor& accent)
     painter.setBrush(fade);
     painter.drawPolygon(area);
 
-    painter.setPen(QPen(accent, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(accent, 1.8, Qt::SolidLine, Qt::SquareCap));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(front);
+    painter.drawLines(segments(front));
 
     const QPointF head = front.last();
     painter.setPen(QPen(withOpacity(accent, 0.5), 1));
@@ -153,16 +166,25 @@ void drawBars(QPainter& painter, QSizeF size, double t, const QColor& accent)
     painter.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
 }
 
+// The row of twelve dots: the first pulses, the rest stand still.
+QRectF dotAt(QSizeF size, int k)
+{
+    return QRectF(k * size.width() / 13 - 5.5, size.height() / 2 - 5.5, 11, 11);
+}
+
+void drawDotsStill(QPainter& painter, QSizeF size, const QColor& accent)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(accent, 0.16));
+    for (int k = 2; k <= 12; ++k)
+        painter.drawEllipse(dotAt(size, k));
+}
+
 void drawDots(QPainter& painter, QSizeF size, double t, const QColor& accent)
 {
-    const double top = size.height() / 2 - 5.5;
-    const double step = size.width() / 13;
     painter.setPen(Qt::NoPen);
-    for (int k = 1; k <= 12; ++k) {
-        const double opacity = k == 1 ? 0.5 + 0.5 * (0.5 + 0.5 * std::sin(2.4 * t)) : 0.16;
-        painter.setBrush(withOpacity(accent, opacity));
-        painter.drawEllipse(QRectF(k * step - 5.5, top, 11, 11));
-    }
+    painter.setBrush(withOpacity(accent, 0.5 + 0.5 * (0.5 + 0.5 * std::sin(2.4 * t))));
+    painter.drawEllipse(dotAt(size, 1));
 }
 } // namespace
 
@@ -173,6 +195,8 @@ void drawTileChartStill(QPainter& painter, QSizeF size, const QString& kind, con
     drawGrid(painter, size, accent);
     if (kind == u"ring")
         drawRingStill(painter, size, accent);
+    else if (kind == u"dots")
+        drawDotsStill(painter, size, accent);
     painter.restore();
 }
 
@@ -205,11 +229,8 @@ QRectF tileChartMotionArea(QSizeF size, const QString& kind)
         const double reach = ringRadius(size) + 3 + 1.5; // the value's 6-point round-capped pen
         return QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach);
     }
-    if (kind == u"dots") {
-        // Only the first dot pulses.
-        const double top = size.height() / 2 - 5.5;
-        return QRectF(w / 13 - 5.5, top, 11, 11).adjusted(-1.5, -1.5, 1.5, 1.5);
-    }
+    if (kind == u"dots")
+        return dotAt(size, 1).adjusted(-1.5, -1.5, 1.5, 1.5);
     return {};
 }
 
@@ -219,7 +240,7 @@ void drawTileChart(QPainter& painter, QSizeF size, const QString& kind, double t
     drawTileChartMotion(painter, size, kind, t, accent);
 }
 
-void TileChartPainter::paint(QPainter& painter, QSizeF area, double pixelRatio, double t)
+void TileChartPainter::paint(QPainter& painter, const QRegion& region, QSizeF area, double pixelRatio, double t)
 {
     if (area.width() <= 0 || area.height() <= 0)
         return;
@@ -230,9 +251,26 @@ void TileChartPainter::paint(QPainter& painter, QSizeF area, double pixelRatio, 
         m_still.fill(Qt::transparent);
         QPainter still(&m_still);
         drawTileChartStill(still, area, m_kind, m_accent);
+        m_motionTime = -1;
     }
-    painter.drawImage(QPointF(0, 0), m_still);
-    drawTileChartMotion(painter, area, m_kind, t, m_accent);
+    drawImageOver(painter, region, m_still);
+
+    const QRect place = tileChartMotionArea(area, m_kind).toAlignedRect();
+    if (place.isEmpty())
+        return;
+    if (t != m_motionTime || place != m_motionPlace || m_motion.devicePixelRatio() != pixelRatio) {
+        m_motion = QImage((QSizeF(place.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_motion.setDevicePixelRatio(pixelRatio);
+        m_motion.fill(Qt::transparent);
+        paintOnPoolThread([&] {
+            QPainter motion(&m_motion);
+            motion.translate(-place.topLeft());
+            drawTileChartMotion(motion, area, m_kind, t, m_accent);
+        });
+        m_motionPlace = place;
+        m_motionTime = t;
+    }
+    drawImageOver(painter, region & place, m_motion, place.topLeft());
 }
 
 } // namespace zd

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 
@@ -28,18 +29,24 @@ QRectF tileChartMotionArea(QSizeF size, const QString& kind);
 // the same glide.
 constexpr int TileChartRate = 30;
 
-// The chart with its still half drawn once per size and pixel ratio and copied on every frame.
+// The chart as two pictures: its still half, drawn once per size and pixel ratio, and its moving
+// half, drawn once per moment on a thread of Qt's pool (see paintOnPoolThread), so that a frame
+// copies both, and a repaint of the same moment (the beam passing under the tile) draws nothing.
 class TileChartPainter {
 public:
     TileChartPainter(QString kind, QColor accent) : m_kind(std::move(kind)), m_accent(std::move(accent)) {}
 
-    // Paints the chart into `area` (top-left at the painter's origin) of a device with `pixelRatio`.
-    void paint(QPainter& painter, QSizeF area, double pixelRatio, double t);
+    // Paints the chart into `area` (top-left at the painter's origin) of a device with
+    // `pixelRatio`, where `region` (in the painter's coordinates) lies.
+    void paint(QPainter& painter, const QRegion& region, QSizeF area, double pixelRatio, double t);
 
 private:
     QString m_kind;
     QColor m_accent;
     QImage m_still;
+    QImage m_motion;
+    QRect m_motionPlace;
+    double m_motionTime = -1;
 };
 
 } // namespace zd

@@ -366,7 +366,7 @@ void LiveDerivedTest::cachedChartMatchesTheDrawing()
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            cached.paint(painter, size, ratio, t);
+            cached.paint(painter, QRect(QPoint(0, 0), size), size, ratio, t);
         }
         const QImage direct = chart(kind, size, t, ratio);
         int worst = 0;
