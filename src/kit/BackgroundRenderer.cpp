@@ -26,6 +26,14 @@ constexpr int BandHeight = 16;
 // Room around the wedge for antialiased edges, the 1.6 point leading line and the lit dots that
 // straddle the wedge's sides.
 constexpr double WedgeMargin = 3;
+// Within the wedge the beam's fill stays put as it turns; only the lit dots fade, by a percent of
+// their glow a frame. Each frame brings every third band of the wedge up to date, in turn, so that
+// a dot's glow is at most two frames behind (a few percent, too little to see on a dot two pixels
+// wide), while the wedge's edges, where the beam itself moves, follow every frame.
+constexpr int GlowRefreshFrames = 3;
+// Apart further than this, two moments share nothing of the beam's edges: the wedges are redrawn
+// whole.
+constexpr double LongestStep = 0.1;
 
 QImage canvas(QSize size, qreal ratio)
 {
@@ -127,13 +135,14 @@ void BackgroundRenderer::forEachLitCell(double sweep, Visit&& visit) const
     }
 }
 
-QRegion BackgroundRenderer::beamRegion(double t) const
+QRegion BackgroundRenderer::bandsCovering(const QPolygonF& shape, int phase) const
 {
-    // The wedge reaches far outside the canvas; each band of rows takes the span its edges cross.
-    const QPolygonF wedge = beamWedge(m_size, t);
+    // The shape may reach far outside the canvas; each band of rows takes the span its edges cross.
     QRegion region;
-    for (int y = 0; y < m_size.height(); y += BandHeight) {
-        const auto [lo, hi] = extentWithin(wedge, y - WedgeMargin, y + BandHeight + WedgeMargin);
+    for (int y = 0, band = 0; y < m_size.height(); y += BandHeight, ++band) {
+        if (phase >= 0 && band % GlowRefreshFrames != phase)
+            continue;
+        const auto [lo, hi] = extentWithin(shape, y - WedgeMargin, y + BandHeight + WedgeMargin);
         if (lo > hi)
             continue;
         const int left = std::max(0, int(std::floor(lo - WedgeMargin)));
@@ -144,11 +153,24 @@ QRegion BackgroundRenderer::beamRegion(double t) const
     return region;
 }
 
-QRegion BackgroundRenderer::changesBetween(double from, double to) const
+QRegion BackgroundRenderer::changesBetween(double from, double to, int phase) const
 {
     if (from == to)
         return {};
-    QRegion changed = beamRegion(from) + beamRegion(to);
+    const QPolygonF before = beamWedge(m_size, from);
+    const QPolygonF after = beamWedge(m_size, to);
+    QRegion changed;
+    if (std::abs(to - from) > LongestStep) {
+        changed = bandsCovering(before) + bandsCovering(after);
+    } else {
+        // Where each side of the wedge swept (the leading side carries the bright line and lights
+        // the dots it passes; behind the trailing one the dots are dark again), and this frame's
+        // share of the dots fading in between.
+        const QPointF centre = after.first();
+        changed = bandsCovering(QPolygonF{centre, before[1], after[1]})
+                  + bandsCovering(QPolygonF{centre, before.last(), after.last()})
+                  + bandsCovering(after, phase);
+    }
     for (int i = 0; i < StarCount; ++i) {
         const Star a = starAt(i, m_size, from);
         if (paintedColour(a.colour) != paintedColour(starAt(i, m_size, to).colour))
@@ -175,11 +197,38 @@ void BackgroundRenderer::render(const QRegion& region, double t)
         for (int y = pixels.top(); y <= pixels.bottom(); ++y)
             std::memcpy(m_frame.scanLine(y) + pixels.left() * 4, m_base.constScanLine(y) + pixels.left() * 4, size_t(bytes));
     }
+    // The lit dots within the region, by the pixels they may touch; a dot is drawn only where the
+    // region is, since the rest of the wedge keeps the glow it was last drawn with.
+    struct LitCell {
+        const Cell* cell;
+        double glow;
+        QRect reach;
+    };
+    std::vector<LitCell> lit;
     const double sweep = sweepAngle(t);
+    const QRect bounds = region.boundingRect();
+    const double litRadius = cellDiameter(1) / 2 + 1;
+    forEachLitCell(sweep, [&](const Cell& cell, double g) {
+        const QRect reach = QRectF(cell.centre.x() - litRadius, cell.centre.y() - litRadius, 2 * litRadius, 2 * litRadius).toAlignedRect();
+        if (reach.intersects(bounds))
+            lit.push_back({&cell, g, reach});
+    });
+    std::sort(lit.begin(), lit.end(), [](const LitCell& a, const LitCell& b) { return a.reach.top() < b.reach.top(); });
+    // Calls visit(cell, glow, rect) for each lit dot and each of the region's rectangles it meets.
+    const auto forEachLitPiece = [&](auto&& visit) {
+        const int tallest = 2 * int(std::ceil(litRadius)) + 1;
+        for (const QRect& rect : region) {
+            auto it = std::lower_bound(lit.begin(), lit.end(), rect.top() - tallest,
+                                       [](const LitCell& c, int y) { return c.reach.top() < y; });
+            for (; it != lit.end() && it->reach.top() <= rect.bottom(); ++it)
+                if (it->reach.intersects(rect))
+                    visit(*it->cell, it->glow, rect);
+        }
+    };
     // The trail's cells are drawn afresh, so their unlit dots are cleared first.
     const QRgb fill = paintedColour(fillColour());
-    forEachLitCell(sweep, [&](const Cell& cell, double) {
-        const QRect pixels = devicePixels(cell.footprint.toRect(), m_ratio) & m_frame.rect();
+    forEachLitPiece([&](const Cell& cell, double, const QRect& rect) {
+        const QRect pixels = devicePixels(cell.footprint.toRect() & rect, m_ratio) & m_frame.rect();
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(m_frame.scanLine(y));
             std::fill(line + pixels.left(), line + pixels.right() + 1, fill);
@@ -199,8 +248,9 @@ void BackgroundRenderer::render(const QRegion& region, double t)
             painter.drawEllipse(star.centre, r, r);
         }
     }
-    forEachLitCell(sweep, [&](const Cell& cell, double g) {
-        m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, paintedColour(cellColour(cell.column, g)));
+    forEachLitPiece([&](const Cell& cell, double g, const QRect& rect) {
+        m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, paintedColour(cellColour(cell.column, g)),
+                    devicePixels(rect, m_ratio));
     });
     // The beam as drawBeam() draws it, by the cheaper fill: its wedge is the largest shape here.
     QTransform toPixels = QTransform::fromScale(m_ratio, m_ratio);
@@ -230,10 +280,11 @@ QRegion BackgroundRenderer::advance(QSize size, qreal ratio, double t)
         m_t = t;
         return all;
     }
-    const QRegion changed = changesBetween(m_t, t);
+    const QRegion changed = changesBetween(m_t, t, m_step % GlowRefreshFrames);
     if (!changed.isEmpty())
         render(changed, t);
     m_t = t;
+    ++m_step;
     return changed;
 }
 

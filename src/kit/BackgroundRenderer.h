@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -31,8 +32,6 @@ public:
     const QImage& frame() const { return m_frame; }
     double time() const { return m_t; }
 
-    // Where the scene may differ between the times `from` and `to`, on the prepared canvas.
-    QRegion changesBetween(double from, double to) const;
 
 private:
     struct Cell {
@@ -44,7 +43,12 @@ private:
 
     void prepare(QSize size, qreal ratio);
     void render(const QRegion& region, double t);
-    QRegion beamRegion(double t) const;
+    // Where the scene may differ between the times `from` and `to`, on the prepared canvas: for
+    // neighbouring frames, the wedge's edges and the bands of its inside whose turn `phase` is.
+    QRegion changesBetween(double from, double to, int phase) const;
+    // The bands of rows `shape` crosses, each as wide as the shape within it; only every few'th
+    // band, from the one numbered `phase`, unless `phase` is negative.
+    QRegion bandsCovering(const QPolygonF& shape, int phase = -1) const;
     template <typename Visit>
     void forEachLitCell(double sweep, Visit&& visit) const;
 
@@ -55,6 +59,7 @@ private:
     QImage m_frame;
     double m_t = 0;
     bool m_drawn = false;
+    int m_step = 0; // frames brought forward, to take the wedge's bands in turn
     std::vector<Cell> m_cells;
     DotSprites m_dots;
 };

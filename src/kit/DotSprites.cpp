@@ -40,7 +40,7 @@ const DotSprites::Mask& DotSprites::mask(int phaseX, int phaseY, int diameter64)
     return *m_masks[key];
 }
 
-void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colour)
+void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colour, const QRect& within)
 {
     int x0 = int(std::floor(centre.x()));
     int y0 = int(std::floor(centre.y()));
@@ -57,7 +57,7 @@ void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colou
     const Mask& m = mask(phaseX, phaseY, int(std::lround(diameter * SizeSteps)));
     const int left = x0 - m.reach;
     const int top = y0 - m.reach;
-    const QRect inside = image.rect() & QRect(left, top, m.size, m.size);
+    const QRect inside = image.rect() & within & QRect(left, top, m.size, m.size);
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const uchar* coverage = m.coverage.data() + qsizetype(y - top) * m.size;

@@ -15,7 +15,9 @@ class DotSprites {
 public:
     // Lays a dot of `diameter` pixels centred at `centre` (the image's pixels) in `colour`
     // (premultiplied, as paintedColour() gives it) on an ARGB32 premultiplied `image`.
-    void draw(QImage& image, QPointF centre, double diameter, QRgb colour);
+    void draw(QImage& image, QPointF centre, double diameter, QRgb colour) { draw(image, centre, diameter, colour, image.rect()); }
+    // The same, touching no pixel outside `within`.
+    void draw(QImage& image, QPointF centre, double diameter, QRgb colour, const QRect& within);
 
 private:
     struct Mask {

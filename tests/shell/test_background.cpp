@@ -34,8 +34,8 @@ private slots:
     void fastDrawingMatchesTheReference();
     void changedRegionHoldsEveryChangedPixel_data();
     void changedRegionHoldsEveryChangedPixel();
-    void frameBroughtForwardEqualsAFreshOne_data();
-    void frameBroughtForwardEqualsAFreshOne();
+    void frameBroughtForwardMatchesAFreshOne_data();
+    void frameBroughtForwardMatchesAFreshOne();
     void sameTimeChangesNothing();
     void widgetPaintsTheRenderersPicture();
 };
@@ -227,6 +227,24 @@ QRegion differences(const QImage& a, const QImage& b)
     }
     return region;
 }
+
+// The largest difference of a colour channel between two pictures.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                std::abs(qBlue(p[x]) - qBlue(q[x]))});
+    }
+    return largest;
+}
+
+// How far, in steps of 8-bit colour, a dot fading in the beam's trail may be behind (two frames
+// of its fade at most, on the edge pixel of a dot two pixels wide).
+constexpr int TrailLag = 16;
 } // namespace
 
 void BackgroundTest::changedRegionHoldsEveryChangedPixel_data()
@@ -250,7 +268,9 @@ void BackgroundTest::changedRegionHoldsEveryChangedPixel()
     renderer.advance(size, 1, from);
     const QImage before = renderer.frame();
     const QRegion changed = renderer.advance(size, 1, to);
-    const QRegion missed = differences(before, freshFrame(size, to)) - changed;
+    // What the widget repaints is every pixel of its picture that changed: the rest of the
+    // screen keeps showing the picture as it is.
+    const QRegion missed = differences(before, renderer.frame()) - changed;
     QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("%1 pixels outside, first at %2,%3")
                                               .arg(missed.rectCount())
                                               .arg(missed.boundingRect().x())
@@ -259,30 +279,45 @@ void BackgroundTest::changedRegionHoldsEveryChangedPixel()
     qint64 area = 0;
     for (const QRect& r : changed)
         area += qint64(r.width()) * r.height();
-    QVERIFY2(area < qint64(size.width()) * size.height() / (to - from > 1 ? 4 : 8), qPrintable(QString::number(area)));
+    QVERIFY2(area < qint64(size.width()) * size.height() / (to - from > 1 ? 4 : 16), qPrintable(QString::number(area)));
 }
 
-void BackgroundTest::frameBroughtForwardEqualsAFreshOne_data()
+void BackgroundTest::frameBroughtForwardMatchesAFreshOne_data()
 {
     QTest::addColumn<qreal>("ratio");
-    QTest::newRow("one pixel a point") << qreal(1);
-    QTest::newRow("two pixels a point") << qreal(2);
+    QTest::addColumn<double>("start");
+    QTest::newRow("one pixel a point") << qreal(1) << 17.5;
+    QTest::newRow("two pixels a point") << qreal(2) << 17.5;
+    QTest::newRow("beam crossing west") << qreal(1) << 28.9;
 }
 
-void BackgroundTest::frameBroughtForwardEqualsAFreshOne()
+void BackgroundTest::frameBroughtForwardMatchesAFreshOne()
 {
-    // Two seconds of frames, as the frame clock brings them, end on the very picture a new
-    // renderer draws for the last moment.
+    // Two seconds of frames, as the frame clock brings them, end on the picture a new renderer
+    // draws for the last moment, but for the dots fading in the beam's trail, which may be two
+    // frames behind: a few steps of 8-bit colour, and nowhere else.
     QFETCH(qreal, ratio);
+    QFETCH(double, start);
     const QSize size(980, 640);
     BackgroundRenderer renderer;
-    double t = 17.5;
+    double t = start;
     renderer.advance(size, ratio, t);
     for (int i = 0; i < 60; ++i)
         renderer.advance(size, ratio, t += 1 / 30.0);
     QCOMPARE(renderer.frame().size(), size * ratio);
-    QCOMPARE(differences(renderer.frame(), freshFrame(size, t, ratio)).rectCount(), 0);
     QCOMPARE(renderer.time(), t);
+    const QImage fresh = freshFrame(size, t, ratio);
+    const QPolygonF wedge = QTransform::fromScale(ratio, ratio).map(beamWedge(size, t));
+    const QRegion differing = differences(renderer.frame(), fresh);
+    QVERIFY2(largestDifference(renderer.frame(), fresh) <= TrailLag, qPrintable(QString::number(largestDifference(renderer.frame(), fresh))));
+    int outsideTheWedge = 0;
+    for (const QRect& r : differing)
+        outsideTheWedge += !wedge.containsPoint(QRectF(r).center(), Qt::OddEvenFill);
+    QCOMPARE(outsideTheWedge, 0);
+
+    // A moment far from the last is drawn whole.
+    renderer.advance(size, ratio, t += 5);
+    QCOMPARE(differences(renderer.frame(), freshFrame(size, t, ratio)).rectCount(), 0);
 }
 
 void BackgroundTest::sameTimeChangesNothing()
@@ -315,7 +350,8 @@ void BackgroundTest::widgetPaintsTheRenderersPicture()
     clock.advance(1 / 30.0);
     frames.tick();
     QCOMPARE(background.shownTime(), background.t());
-    QCOMPARE(paintedAt(background.t()).rectCount(), 0);
+    const QImage painted = background.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(largestDifference(painted, freshFrame(QSize(640, 400), background.t()).convertToFormat(QImage::Format_RGB32)) <= TrailLag);
 }
 
 QTEST_MAIN(BackgroundTest)
