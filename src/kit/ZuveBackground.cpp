@@ -41,4 +41,20 @@ void ZuveBackground::paintEvent(QPaintEvent* event)
     drawImageOver(painter, event->region(), frame);
 }
 
+void ZuveBackground::drawBeneath(QPainter& painter, const QWidget& widget, const QRegion& region)
+{
+    const QPoint offset = widget.mapTo(window(), QPoint()) - mapTo(window(), QPoint());
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (m_plainFirstFrame) {
+        for (const QRect& rect : region)
+            painter.fillRect(rect, background::fillColour());
+    } else {
+        // The picture on screen, kept at its time (made first if the canvas changed).
+        m_renderer.advance(size(), devicePixelRatioF(), m_renderer.time());
+        drawImageOver(painter, region, m_renderer.frame(), -QPointF(offset));
+    }
+    painter.restore();
+}
+
 } // namespace zd

@@ -25,6 +25,9 @@ public:
     // milliseconds to prepare) follows a frame later: for a window whose first screen fades in
     // from black, so that its first frame is out sooner.
     void setPlainFirstFrame(bool plain) { m_plainFirstFrame = plain; }
+    // Paints, on a widget of the same window, the part of the picture on screen that lies
+    // beneath the widget's `region`, as though the widget were see-through there.
+    void drawBeneath(QPainter& painter, const QWidget& widget, const QRegion& region);
 
 protected:
     void advanceFrame() override;

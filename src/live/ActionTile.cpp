@@ -54,6 +54,14 @@ QRegion ActionTile::changingRegion() const
 {
     if (m_hovering || m_face.isNull())
         return rect();
+    return solidArea();
+}
+
+QRect ActionTile::solidArea() const
+{
+    // The chart's moving half; where the chart lies is known once the face is drawn.
+    if (m_face.isNull())
+        return {};
     const QRectF chart = chartRect();
     return tileChartMotionArea(chart.size(), m_identity.kind).translated(chart.topLeft()).toAlignedRect() & rect();
 }
@@ -166,23 +174,30 @@ void ActionTile::strokeBorder(QPainter& painter, Border border) const
 
 void ActionTile::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(this);
+    paintArea(painter, event->region());
+}
+
+void ActionTile::paintArea(QPainter& painter, const QRegion& region)
+{
     if (m_face.isNull())
         drawFace();
     const double t = referenceNow();
-    QPainter painter(this);
-    drawImageOver(painter, event->region(), m_face);
-    painter.setClipRegion(event->region());
+    drawImageOver(painter, region, m_face);
+    painter.save();
+    painter.setClipRegion(region, Qt::IntersectClip);
     if (m_hovering)
         strokeBorder(painter, borderAt(t));
     // Repaints for what lies around the chart (the background's beam passing under the tile, a
     // neighbour's glow) leave the chart's strokes, its dearest part, alone.
     const QRectF chart = chartRect();
-    if (!event->region().intersects(chart.toAlignedRect()))
-        return;
-    // At a whole point, so that the chart's pictures are copied pixel for pixel.
-    const QPoint origin = chart.topLeft().toPoint();
-    painter.translate(origin);
-    m_chart.paint(painter, event->region().translated(-origin), chart.size(), devicePixelRatioF(), t);
+    if (region.intersects(chart.toAlignedRect())) {
+        // At a whole point, so that the chart's pictures are copied pixel for pixel.
+        const QPoint origin = chart.topLeft().toPoint();
+        painter.translate(origin);
+        m_chart.paint(painter, region.translated(-origin), chart.size(), devicePixelRatioF(), t);
+    }
+    painter.restore();
 }
 
 } // namespace zd

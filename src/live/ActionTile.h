@@ -39,6 +39,8 @@ protected:
     QPointF floatOffset(double t) const override;
     // Where the chart moves; the whole tile while its border pulses under the pointer.
     QRegion changingRegion() const override;
+    QRect solidArea() const override;
+    void paintArea(QPainter& painter, const QRegion& region) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -3,6 +3,8 @@
 #include "LiveDerived.h"
 #include "TileGlow.h"
 
+#include "kit/SolidPane.h"
+
 #include <QEvent>
 
 #include <cmath>
@@ -33,7 +35,24 @@ double LiveTile::referenceNow() const
 void LiveTile::advanceFrame()
 {
     followFloat();
-    update(changingRegion());
+    const QRect area = solidArea();
+    if (!area.isEmpty() && !m_pane)
+        m_pane = new SolidPane(this, [this](QPainter& painter, const QRegion& region) { paintArea(painter, region); });
+    if (m_pane) {
+        m_pane->setGeometry(area);
+        m_pane->setVisible(!area.isEmpty());
+        m_pane->followSurroundings();
+    }
+    // What changes over the pane is repainted through the pane, alone while it is solid; the rest
+    // through the tile, with everything under it.
+    const QRegion changing = changingRegion();
+    if (m_pane && m_pane->isVisible()) {
+        const QRect pane = m_pane->geometry();
+        m_pane->update((changing & pane).translated(-pane.topLeft()));
+        update(changing - pane);
+    } else {
+        update(changing);
+    }
 }
 
 void LiveTile::followFloat()

@@ -3,6 +3,7 @@
 #include "kit/FrameClock.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QImage>
 #include <QMargins>
 #include <QPainterPath>
@@ -14,6 +15,7 @@
 
 namespace zd {
 
+class SolidPane;
 class TileGlow;
 
 // A dashboard tile: a widget exactly the size of the tile, drawn anew for every display frame
@@ -53,6 +55,15 @@ protected:
         return {};
     }
     TileGlow* glow() const { return m_glow; }
+    // The part of the tile, in the widget, that changes from frame to frame and is painted by a
+    // SolidPane of its own while only the background lies under it; none unless the tile says.
+    virtual QRect solidArea() const { return {}; }
+    // Paints the tile where the region lies: for its own repaints and its pane's.
+    virtual void paintArea(QPainter& painter, const QRegion& region)
+    {
+        Q_UNUSED(painter);
+        Q_UNUSED(region);
+    }
     // A transparent canvas of `size` logical pixels at this widget's pixel ratio.
     QImage canvas(QSize size) const;
 
@@ -65,6 +76,7 @@ private:
     // Where the float put the tile last; others (the assemble effect) may move it from there.
     std::optional<QPoint> m_floated;
     TileGlow* m_glow = nullptr;
+    SolidPane* m_pane = nullptr;
 };
 
 } // namespace zd

@@ -1,6 +1,7 @@
 #include "MindTile.h"
 
 #include "LivePalette.h"
+#include "TileChart.h"
 #include "TileGlow.h"
 
 #include "kit/CornerTicks.h"
@@ -40,7 +41,9 @@ double layOut(QTextLayout& layout, double width)
 }
 } // namespace
 
-MindTile::MindTile(QWidget* parent) : LiveTile(LivePalette::EMBER(), parent)
+// The look eases over most of a second between the feed's ticks: the background's 30 frames a
+// second show it as smoothly as the display's 60.
+MindTile::MindTile(QWidget* parent) : LiveTile(LivePalette::EMBER(), parent, TileChartRate)
 {
     setAccessibleName(title());
     m_energy.from = m_energy.to = 0.45;
@@ -172,7 +175,21 @@ void MindTile::drawLines(double scale)
     }
 }
 
+QRect MindTile::solidArea() const
+{
+    // The tile only grows from its home size, so its home, short of the corners' curve, is always
+    // inside it.
+    const int corner = int(std::ceil(Corner)) + 1;
+    return tileRect().adjusted(2, corner, -2, -corner);
+}
+
 void MindTile::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    paintArea(painter, event->region());
+}
+
+void MindTile::paintArea(QPainter& painter, const QRegion& region)
 {
     const QDateTime now = clock().now();
     const Look look = lookAt(now);
@@ -187,8 +204,8 @@ void MindTile::paintEvent(QPaintEvent* event)
     if (m_linesLayer.isNull() || m_linesScale != scale)
         drawLines(scale);
 
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
+    painter.save();
+    painter.setClipRegion(region, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(look.opacity);
     // The layer is already drawn through the scale, pixel for pixel.
@@ -199,16 +216,17 @@ void MindTile::paintEvent(QPaintEvent* event)
     painter.setClipPath(tile, Qt::IntersectClip);
     painter.drawImage(QPointF(0, 0), m_linesLayer);
     // The rest is drawn through the scale as vectors.
-    painter.setTransform(transform);
+    painter.setTransform(transform, true);
     painter.setFont(namedFont(ZuveFonts::SemiBold, 11, 2.4));
     painter.setPen(withOpacity(accent, 0.5 + 0.5 * look.energy));
     painter.drawText(QRectF(14, 14, size.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
     painter.restore();
-    painter.setTransform(transform);
+    painter.setTransform(transform, true);
     painter.setPen(QPen(withOpacity(accent, look.borderOpacity), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape(QSizeF(size) - QSizeF(1, 1)).translated(0.5, 0.5));
     drawCornerTicks(painter, size, accent);
+    painter.restore();
 }
 
 } // namespace zd

@@ -48,6 +48,9 @@ protected:
     QRegion changingRegion() const override;
     // Room for the tile at its largest.
     QMargins bleed(QSize home) const override;
+    // The tile's inside, clear of its rounded corners and its border, which scale with the look.
+    QRect solidArea() const override;
+    void paintArea(QPainter& painter, const QRegion& region) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

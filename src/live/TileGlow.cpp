@@ -11,6 +11,12 @@ namespace zd {
 namespace {
 // The shadow behind keeps the room the largest glow needs around the tile.
 constexpr int Margin = 48;
+
+// Whole pixels inside a rounded rectangle: two crossed rectangles clear of its corners.
+QRegion crossWithin(const QRect& rect, int corner)
+{
+    return QRegion(rect.adjusted(1, corner, -1, -corner)) + QRegion(rect.adjusted(corner, 1, -corner, -1));
+}
 } // namespace
 
 TileGlow::TileGlow(QWidget* tile, QColor colour, double corner)
@@ -24,11 +30,15 @@ void TileGlow::setLook(double opacity, double radius, QRect shape)
     // Steps finer than a 256th of the glow's strength cannot be seen.
     if (std::abs(opacity - m_opacity) < 1.0 / 256 && radius == m_radius && shape == m_shape)
         return;
+    // Inside the tile no glow is drawn, before or after: a glow that changes leaves the tile, and
+    // everything under it, alone.
+    const int corner = int(std::ceil(m_corner));
+    const QRegion before = crossWithin(tileRect(), corner);
     m_opacity = opacity;
     m_radius = radius;
     m_shape = shape;
     followShape();
-    update();
+    update(QRegion(rect()) - (before & crossWithin(tileRect(), corner)));
 }
 
 QRect TileGlow::tileRect() const
