@@ -43,9 +43,9 @@ void ZuveBackground::paintEvent(QPaintEvent* event)
 
 void ZuveBackground::drawBeneath(QPainter& painter, const QWidget& widget, const QRegion& region)
 {
+    // The picture is opaque: blended over, it replaces what is there, by Qt's quickest copy.
     const QPoint offset = widget.mapTo(window(), QPoint()) - mapTo(window(), QPoint());
     painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (m_plainFirstFrame) {
         for (const QRect& rect : region)
             painter.fillRect(rect, background::fillColour());

@@ -5,6 +5,8 @@
 #include "TileGlow.h"
 
 #include "kit/CornerTicks.h"
+#include "kit/PoolThreadPainting.h"
+#include "kit/RegionBlit.h"
 #include "kit/Easing.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
@@ -53,6 +55,7 @@ void MindTile::setLines(QList<MindLine> lines)
 {
     m_lines = std::move(lines);
     m_linesLayer = QImage();
+    m_faceLook.reset();
     update();
 }
 
@@ -115,25 +118,26 @@ QPointF MindTile::floatOffset(double t) const
     return {1.1 * std::cos(0.4 * t), 1.4 * std::sin(0.55 * t)};
 }
 
+bool MindTile::sameLook(const Look& a, const Look& b) const
+{
+    // A 256th of a step in any opacity or a tenth of a point of glow cannot be seen.
+    return std::abs(a.opacity - b.opacity) < 1.0 / 256 && std::abs(a.fillOpacity - b.fillOpacity) < 1.0 / 256
+           && std::abs(a.borderOpacity - b.borderOpacity) < 1.0 / 256 && std::abs(a.energy - b.energy) < 1.0 / 256
+           && std::abs(a.glowRadius - b.glowRadius) < 0.1 && paintedScale(a) == paintedScale(b);
+}
+
 QRegion MindTile::changingRegion() const
 {
     if (!m_painted)
         return rect();
-    const Look now = lookAt(clock().now());
-    // A 256th of a step in any opacity or a tenth of a point of glow cannot be seen.
-    const bool same = std::abs(now.opacity - m_painted->opacity) < 1.0 / 256
-                      && std::abs(now.fillOpacity - m_painted->fillOpacity) < 1.0 / 256
-                      && std::abs(now.borderOpacity - m_painted->borderOpacity) < 1.0 / 256
-                      && std::abs(now.energy - m_painted->energy) < 1.0 / 256
-                      && std::abs(now.glowRadius - m_painted->glowRadius) < 0.1
-                      && paintedScale(now) == paintedScale(*m_painted);
-    return same ? QRegion() : rect();
+    return sameLook(lookAt(clock().now()), *m_painted) ? QRegion() : rect();
 }
 
 void MindTile::resizeEvent(QResizeEvent* event)
 {
     LiveTile::resizeEvent(event);
     m_linesLayer = QImage();
+    m_faceLook.reset();
 }
 
 void MindTile::drawLines(double scale)
@@ -191,42 +195,53 @@ void MindTile::paintEvent(QPaintEvent* event)
 
 void MindTile::paintArea(QPainter& painter, const QRegion& region)
 {
-    const QDateTime now = clock().now();
-    const Look look = lookAt(now);
+    const Look look = lookAt(clock().now());
     m_painted = look;
     const double scale = paintedScale(look);
+    // The glow grows with the tile.
+    if (glow())
+        glow()->setLook(look.glowOpacity, look.glowRadius,
+                        tileTransform(scale).mapRect(QRectF(QPointF(0, 0), tileRect().size())).toRect());
+    if (!m_faceLook || !sameLook(look, *m_faceLook))
+        drawFace(look);
+    drawImageOver(painter, region, m_face);
+}
+
+void MindTile::drawFace(const Look& look)
+{
+    const double scale = paintedScale(look);
+    if (m_linesLayer.isNull() || m_linesScale != scale)
+        drawLines(scale);
+    m_face = canvas(size());
+    m_faceLook = look;
     const QTransform transform = tileTransform(scale);
     const QSize size = tileRect().size();
     const QColor& accent = this->accent();
-    // The glow grows with the tile.
-    if (glow())
-        glow()->setLook(look.glowOpacity, look.glowRadius, transform.mapRect(QRectF(QPointF(0, 0), size)).toRect());
-    if (m_linesLayer.isNull() || m_linesScale != scale)
-        drawLines(scale);
-
-    painter.save();
-    painter.setClipRegion(region, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(look.opacity);
-    // The layer is already drawn through the scale, pixel for pixel.
-    const QPainterPath tile = transform.map(shape(size));
-    painter.fillPath(tile, withOpacity(accent, 0.03 + 0.06 * look.energy));
-    painter.fillPath(tile, rgb(0.03, 0.027, 0.05, look.fillOpacity));
-    painter.save();
-    painter.setClipPath(tile, Qt::IntersectClip);
-    painter.drawImage(QPointF(0, 0), m_linesLayer);
-    // The rest is drawn through the scale as vectors.
-    painter.setTransform(transform, true);
-    painter.setFont(namedFont(ZuveFonts::SemiBold, 11, 2.4));
-    painter.setPen(withOpacity(accent, 0.5 + 0.5 * look.energy));
-    painter.drawText(QRectF(14, 14, size.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
-    painter.restore();
-    painter.setTransform(transform, true);
-    painter.setPen(QPen(withOpacity(accent, look.borderOpacity), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape(QSizeF(size) - QSizeF(1, 1)).translated(0.5, 0.5));
-    drawCornerTicks(painter, size, accent);
-    painter.restore();
+    const QFont titleFont = namedFont(ZuveFonts::SemiBold, 11, 2.4);
+    // Filled shapes as large as the tile: one handoff to the pool rather than one for each.
+    paintOnPoolThread([&] {
+        QPainter painter(&m_face);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(look.opacity);
+        // The layer is already drawn through the scale, pixel for pixel.
+        const QPainterPath tile = transform.map(shape(size));
+        painter.fillPath(tile, withOpacity(accent, 0.03 + 0.06 * look.energy));
+        painter.fillPath(tile, rgb(0.03, 0.027, 0.05, look.fillOpacity));
+        painter.save();
+        painter.setClipPath(tile, Qt::IntersectClip);
+        painter.drawImage(QPointF(0, 0), m_linesLayer);
+        // The rest is drawn through the scale as vectors.
+        painter.setTransform(transform, true);
+        painter.setFont(titleFont);
+        painter.setPen(withOpacity(accent, 0.5 + 0.5 * look.energy));
+        painter.drawText(QRectF(14, 14, size.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
+        painter.restore();
+        painter.setTransform(transform, true);
+        painter.setPen(QPen(withOpacity(accent, look.borderOpacity), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape(QSizeF(size) - QSizeF(1, 1)).translated(0.5, 0.5));
+        drawCornerTicks(painter, size, accent);
+    });
 }
 
 } // namespace zd

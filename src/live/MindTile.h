@@ -61,6 +61,10 @@ private:
     // From the tile's own coordinates to the widget's, grown by `scale` about the tile's centre.
     QTransform tileTransform(double scale) const;
     void drawLines(double scale);
+    // Whether two looks draw the same picture to the eye.
+    bool sameLook(const Look& a, const Look& b) const;
+    // The whole tile for `look` into m_face, on a thread of Qt's pool.
+    void drawFace(const Look& look);
 
     QList<MindLine> m_lines;
     EasedLevel m_energy;
@@ -69,6 +73,8 @@ private:
     QImage m_linesLayer; // the text, drawn when the lines, the size or the scale change
     double m_linesScale = 0;
     std::optional<Look> m_painted; // the look last painted
+    QImage m_face;                 // the tile as drawn for m_faceLook, copied for each repaint
+    std::optional<Look> m_faceLook;
 };
 
 } // namespace zd

@@ -1,5 +1,8 @@
 #include "TileGlow.h"
 
+#include "kit/PoolThreadPainting.h"
+#include "kit/RegionBlit.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
@@ -78,14 +81,17 @@ void TileGlow::preparePicture()
     m_maskThreshold = -1;
     m_picture = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     m_picture.fill(Qt::transparent);
-    QPainter picture(&m_picture);
-    picture.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outside;
-    outside.addRect(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(tileRect), m_corner, m_corner);
-    picture.setClipPath(outside.subtracted(shape));
-    paintShadow(picture, QRectF(tileRect), ShadowStyle{m_colour, m_radius, {}, m_corner, true});
+    // A blur over the whole picture: one handoff to the pool rather than one for each of its fills.
+    paintOnPoolThread([&] {
+        QPainter picture(&m_picture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outside;
+        outside.addRect(rect());
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(tileRect), m_corner, m_corner);
+        picture.setClipPath(outside.subtracted(shape));
+        paintShadow(picture, QRectF(tileRect), ShadowStyle{m_colour, m_radius, {}, m_corner, true});
+    });
 }
 
 void TileGlow::followShape()
@@ -150,8 +156,7 @@ void TileGlow::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setOpacity(std::min(1.0, m_opacity));
-    for (const QRect& r : region)
-        painter.drawImage(r, m_picture, r);
+    drawImageOver(painter, region, m_picture);
 }
 
 } // namespace zd
