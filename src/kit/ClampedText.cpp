@@ -96,6 +96,7 @@ void ClampedText::setColour(const QColor& colour)
     if (colour == m_colour)
         return;
     m_colour = colour;
+    m_picture.invalidate();
     update();
 }
 
@@ -131,6 +132,7 @@ void ClampedText::shorten()
         m_lines = lines;
         updateGeometry();
     }
+    m_picture.invalidate();
     update();
 }
 
@@ -149,13 +151,14 @@ void ClampedText::changeEvent(QEvent* event)
     }
 }
 
-void ClampedText::paintEvent(QPaintEvent*)
+void ClampedText::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    painter.setPen(m_colour);
-    QTextLayout layout(m_shown, font());
-    layOut(layout, width(), [](const QTextLine&) {});
-    layout.draw(&painter, {0, 0});
+    m_picture.paint(this, event, [this](QPainter& painter) {
+        painter.setPen(m_colour);
+        QTextLayout layout(m_shown, font());
+        layOut(layout, width(), [](const QTextLine&) {});
+        layout.draw(&painter, {0, 0});
+    });
 }
 
 } // namespace zd

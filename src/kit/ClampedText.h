@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaintCache.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -53,6 +55,9 @@ private:
     QString m_shown;
     int m_lines = 1;
     QColor m_colour = Qt::white;
+    // Laid out and drawn when the text, its colour or the size change: the background moving under
+    // the text repaints it often.
+    PaintCache m_picture;
 };
 
 } // namespace zd

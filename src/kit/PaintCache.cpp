@@ -1,5 +1,7 @@
 #include "PaintCache.h"
 
+#include "RegionBlit.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -23,12 +25,8 @@ QImage& PaintCache::start(const QWidget* widget)
 
 void PaintCache::copyTo(QWidget* widget, const QPaintEvent* event) const
 {
-    // One rectangle at a time: each copy is a few rows, which the raster engine blends at once
-    // instead of splitting the work over threads.
-    const qreal ratio = m_picture.devicePixelRatio();
     QPainter painter(widget);
-    for (const QRect& rect : event->region())
-        painter.drawImage(QRectF(rect), m_picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    drawImageOver(painter, event->region(), m_picture);
 }
 
 } // namespace zd

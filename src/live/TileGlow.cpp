@@ -56,6 +56,8 @@ QRegion TileGlow::inside() const
     // Whole pixels within the rounded outline, one more pixel in, so that its antialiased edge
     // stays with the glow.
     const QRect tile = tileRect();
+    if (tile == m_insideOf)
+        return m_inside;
     const int corner = int(std::ceil(m_corner));
     QRegion region(tile.adjusted(1, corner, -1, -corner));
     for (int row = 0; row < corner; ++row) {
@@ -67,6 +69,8 @@ QRegion TileGlow::inside() const
         region += QRect(tile.left() + inset, tile.top() + row, tile.width() - 2 * inset, 1);
         region += QRect(tile.left() + inset, tile.bottom() - row, tile.width() - 2 * inset, 1);
     }
+    m_insideOf = tile;
+    m_inside = region;
     return region;
 }
 

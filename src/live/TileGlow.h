@@ -46,6 +46,8 @@ private:
     QRect m_pictureShape;
     int m_maskThreshold = -1; // the least alpha of the picture that shows, when the mask was made
     double m_maskOpacity = 0; // the strength the mask was made for
+    mutable QRect m_insideOf;   // the tile's outline inside() was last worked out for
+    mutable QRegion m_inside;
 };
 
 } // namespace zd

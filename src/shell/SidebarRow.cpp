@@ -85,9 +85,27 @@ QSize SidebarRow::sizeHint() const
     return {200, content + 2 * PadV};
 }
 
-void SidebarRow::paintEvent(QPaintEvent*)
+void SidebarRow::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
+    // The background moves under the row all the time: a row without a focus ring (which fades)
+    // is copied from a picture made when it was chosen or left, or its text changed.
+    const bool ring = showsFocusRing(this);
+    if (ring) {
+        m_picture.invalidate();
+        QPainter painter(this);
+        paintRow(painter, true);
+        return;
+    }
+    const std::pair<bool, QString> look(chosen(), text());
+    if (m_pictureLook != look) {
+        m_picture.invalidate();
+        m_pictureLook = look;
+    }
+    m_picture.paint(this, event, [this](QPainter& painter) { paintRow(painter, false); });
+}
+
+void SidebarRow::paintRow(QPainter& painter, bool ring)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
     const bool selected = chosen();
@@ -96,7 +114,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
         shape.addRoundedRect(r, 10, 10);
         painter.fillPath(shape, withOpacity(ZuveTheme::zuveBlue(), 0.10));
     }
-    if (showsFocusRing(this))
+    if (ring)
         paintFocusRing(painter, r, 10);
     const QColor foreground = selected ? ZuveTheme::textPrimary() : ZuveTheme::textDim();
     const QRectF content = r.adjusted(PadH, PadV, -PadH, -PadV);

@@ -3,8 +3,11 @@
 #include "ZuveSection.h"
 
 #include "kit/ChoiceButton.h"
+#include "kit/PaintCache.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace zd {
 
@@ -40,7 +43,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void paintRow(QPainter& painter, bool ring);
+
     ZuveSection m_section;
+    PaintCache m_picture;
+    std::optional<std::pair<bool, QString>> m_pictureLook; // chosen and text, as in the picture
     PressedBy m_pressedBy = PressedBy::Keyboard;
 };
 
