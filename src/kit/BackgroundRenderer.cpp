@@ -254,8 +254,11 @@ void BackgroundRenderer::render(const QRegion& region, double t)
     });
     // The beam as drawBeam() draws it, by the cheaper fill: its wedge is the largest shape here.
     QTransform toPixels = QTransform::fromScale(m_ratio, m_ratio);
-    const QPolygonF wedge = toPixels.map(beamWedge(m_size, t));
-    const QPolygonF line = toPixels.map(beamLineOutline(m_size, t));
+    // Cut to the canvas once, a little outside it: each rectangle's fill then clips a few corners
+    // rather than the wedge's far arc.
+    const QRectF canvasPixels = QRectF(m_frame.rect()).adjusted(-2, -2, 2, 2);
+    const QPolygonF wedge = clippedToRect(toPixels.map(beamWedge(m_size, t)), canvasPixels);
+    const QPolygonF line = clippedToRect(toPixels.map(beamLineOutline(m_size, t)), canvasPixels);
     for (const QRect& rect : region) {
         const QRect pixels = devicePixels(rect, m_ratio);
         fillConvex(m_frame, wedge, beamColour(), pixels);

@@ -165,13 +165,20 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
         const int x0 = std::max(bounds.left(), int(std::floor(span.left())));
         const int x1 = std::min(bounds.right(), int(std::ceil(span.right())) - 1);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        // A column's share is the difference of the areas left of its two sides: each side's
+        // area serves the columns on both of its sides.
+        const auto areaLeftOf = [&piece](double x) { return area(keep(piece, [x](QPointF q) { return x - q.x(); })); };
+        double left = areaLeftOf(x0);
         for (int x = x0; x <= x1; ++x) {
             if (x >= full0 && x <= full1) {
                 blendCoverage(line + x, full1 - x + 1, premultiplied, 255);
                 x = full1;
+                left = areaLeftOf(x + 1);
                 continue;
             }
-            blendCoverage(line + x, 1, premultiplied, coverageOf(area(columns(piece, x, x + 1))));
+            const double right = areaLeftOf(x + 1);
+            blendCoverage(line + x, 1, premultiplied, coverageOf(right - left));
+            left = right;
         }
     }
 }
