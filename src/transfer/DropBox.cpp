@@ -166,9 +166,24 @@ void DropBox::showDropResult(qsizetype added)
         showNote(*note);
 }
 
-void DropBox::paintEvent(QPaintEvent*)
+void DropBox::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
+    if (showsFocusRing(this)) {
+        m_picture.invalidate();
+        QPainter painter(this);
+        paintBox(painter, true);
+        return;
+    }
+    const std::pair<bool, bool> look(m_targeted, m_queueEmpty);
+    if (m_pictureLook != look) {
+        m_picture.invalidate();
+        m_pictureLook = look;
+    }
+    m_picture.paint(this, event, [this](QPainter& painter) { paintBox(painter, false); });
+}
+
+void DropBox::paintBox(QPainter& painter, bool ring)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const DropOutline outline = dropOutline(m_targeted, m_queueEmpty);
     const QRectF r = QRectF(rect()).adjusted(StrokeWidth / 2, StrokeWidth / 2, -StrokeWidth / 2, -StrokeWidth / 2);
@@ -178,7 +193,7 @@ void DropBox::paintEvent(QPaintEvent*)
     painter.setPen(pen);
     painter.setBrush(ZuveTheme::panelBase());
     painter.drawRoundedRect(r, Corner, Corner);
-    if (showsFocusRing(this))
+    if (ring)
         paintFocusRing(painter, r, Corner);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "link/LinkRecords.h"
+#include "kit/PaintCache.h"
 
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QStackedLayout;
@@ -69,9 +73,14 @@ protected:
 private:
     void setTargeted(bool targeted);
     void showNote(const QString& text);
+    void paintBox(QPainter& painter, bool ring);
 
     bool m_targeted = false;
     bool m_queueEmpty = true;
+    // The dashed outline without a focus ring, made for the outline it shows (targeted, queue
+    // empty): the background moving under the box repaints it often, and dashes cost a stroke each.
+    PaintCache m_picture;
+    std::optional<std::pair<bool, bool>> m_pictureLook;
     QStackedLayout* m_pages;
     DropPromptView* m_prompt;
     FilesGrid* m_grid;
