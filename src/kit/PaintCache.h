@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QSize>
 
+#include <any>
+#include <utility>
+
 class QPaintEvent;
 class QWidget;
 
@@ -28,8 +31,25 @@ public:
         copyTo(widget, event);
     }
 
+    // The same, for a picture that also depends on `look` (what the widget shows, compared with
+    // ==): a look other than the picture's draws it afresh.
+    template <typename Look, typename Paint>
+    void paint(QWidget* widget, QPaintEvent* event, const Look& look, Paint&& paint)
+    {
+        const Look* drawnFor = std::any_cast<Look>(&m_look);
+        if (!drawnFor || !(*drawnFor == look)) {
+            invalidate();
+            m_look = look;
+        }
+        this->paint(widget, event, std::forward<Paint>(paint));
+    }
+
     // The widget's settings changed: the next paint draws the picture afresh.
-    void invalidate() { m_picture = QImage(); }
+    void invalidate()
+    {
+        m_picture = QImage();
+        m_look.reset();
+    }
 
 private:
     bool isCurrent(const QWidget* widget) const;
@@ -37,6 +57,7 @@ private:
     void copyTo(QWidget* widget, const QPaintEvent* event) const;
 
     QImage m_picture;
+    std::any m_look; // what the picture was drawn for, where the widget says
 };
 
 } // namespace zd

@@ -96,12 +96,7 @@ void SidebarRow::paintEvent(QPaintEvent* event)
         paintRow(painter, true);
         return;
     }
-    const std::pair<bool, QString> look(chosen(), text());
-    if (m_pictureLook != look) {
-        m_picture.invalidate();
-        m_pictureLook = look;
-    }
-    m_picture.paint(this, event, [this](QPainter& painter) { paintRow(painter, false); });
+    m_picture.paint(this, event, std::pair(chosen(), text()), [this](QPainter& painter) { paintRow(painter, false); });
 }
 
 void SidebarRow::paintRow(QPainter& painter, bool ring)

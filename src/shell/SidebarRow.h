@@ -6,8 +6,6 @@
 #include "kit/PaintCache.h"
 
 #include <functional>
-#include <optional>
-#include <utility>
 
 namespace zd {
 
@@ -46,8 +44,7 @@ private:
     void paintRow(QPainter& painter, bool ring);
 
     ZuveSection m_section;
-    PaintCache m_picture;
-    std::optional<std::pair<bool, QString>> m_pictureLook; // chosen and text, as in the picture
+    PaintCache m_picture; // for whether it is chosen, and its text
     PressedBy m_pressedBy = PressedBy::Keyboard;
 };
 

@@ -174,12 +174,7 @@ void DropBox::paintEvent(QPaintEvent* event)
         paintBox(painter, true);
         return;
     }
-    const std::pair<bool, bool> look(m_targeted, m_queueEmpty);
-    if (m_pictureLook != look) {
-        m_picture.invalidate();
-        m_pictureLook = look;
-    }
-    m_picture.paint(this, event, [this](QPainter& painter) { paintBox(painter, false); });
+    m_picture.paint(this, event, std::pair(m_targeted, m_queueEmpty), [this](QPainter& painter) { paintBox(painter, false); });
 }
 
 void DropBox::paintBox(QPainter& painter, bool ring)

@@ -5,9 +5,6 @@
 
 #include <QWidget>
 
-#include <optional>
-#include <utility>
-
 class QLabel;
 class QStackedLayout;
 
@@ -80,7 +77,6 @@ private:
     // The dashed outline without a focus ring, made for the outline it shows (targeted, queue
     // empty): the background moving under the box repaints it often, and dashes cost a stroke each.
     PaintCache m_picture;
-    std::optional<std::pair<bool, bool>> m_pictureLook;
     QStackedLayout* m_pages;
     DropPromptView* m_prompt;
     FilesGrid* m_grid;
