@@ -45,7 +45,6 @@ void ZuveBackground::drawBeneath(QPainter& painter, const QWidget& widget, const
 {
     // The picture is opaque: blended over, it replaces what is there, by Qt's quickest copy.
     const QPoint offset = widget.mapTo(window(), QPoint()) - mapTo(window(), QPoint());
-    painter.save();
     if (m_plainFirstFrame) {
         for (const QRect& rect : region)
             painter.fillRect(rect, background::fillColour());
@@ -54,7 +53,6 @@ void ZuveBackground::drawBeneath(QPainter& painter, const QWidget& widget, const
         m_renderer.advance(size(), devicePixelRatioF(), m_renderer.time());
         drawImageOver(painter, region, m_renderer.frame(), -QPointF(offset));
     }
-    painter.restore();
 }
 
 } // namespace zd

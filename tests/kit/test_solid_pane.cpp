@@ -6,6 +6,7 @@
 #include "kit/SolidPane.h"
 #include "kit/ZuveBackground.h"
 #include "core/VirtualClock.h"
+#include "Painted.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
@@ -51,21 +52,6 @@ protected:
         return false;
     }
 };
-
-// The largest difference of a colour channel between two pictures of the same size. Where the
-// pane draws, the owner's antialiased strokes are rasterised under another clip and may differ by
-// a few steps of 8-bit colour.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = a.size() == b.size() ? 0 : 255;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
 
 // A window as the program's: the animated background, a see-through layer over it, a tile in
 // the layer with a pane over its middle.
@@ -117,7 +103,9 @@ private slots:
         under->show();
         scene.pane->followSurroundings();
         QVERIFY(!scene.pane->isSolid());
-        QVERIFY(largestDifference(scene.picture(), solid) <= 8);
+        // Where the pane draws, the owner's antialiased strokes are rasterised under another clip and
+        // may differ by a few steps of 8-bit colour.
+        QVERIFY(painted::largestDifference(scene.picture(), solid) <= 8);
     }
 
     void solidOnlyOverTheBackground_data()

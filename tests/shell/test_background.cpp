@@ -5,6 +5,7 @@
 #include "kit/WorldMap.h"
 #include "kit/ZuveBackground.h"
 #include "core/VirtualClock.h"
+#include "Painted.h"
 
 #include <QImage>
 #include <QPainter>
@@ -228,20 +229,6 @@ QRegion differences(const QImage& a, const QImage& b)
     return region;
 }
 
-// The largest difference of a colour channel between two pictures.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                                std::abs(qBlue(p[x]) - qBlue(q[x]))});
-    }
-    return largest;
-}
-
 // How far, in steps of 8-bit colour, a dot fading in the beam's trail may be behind (two frames
 // of its fade at most, on the edge pixel of a dot two pixels wide).
 constexpr int TrailLag = 16;
@@ -309,7 +296,8 @@ void BackgroundTest::frameBroughtForwardMatchesAFreshOne()
     const QImage fresh = freshFrame(size, t, ratio);
     const QPolygonF wedge = QTransform::fromScale(ratio, ratio).map(beamWedge(size, t));
     const QRegion differing = differences(renderer.frame(), fresh);
-    QVERIFY2(largestDifference(renderer.frame(), fresh) <= TrailLag, qPrintable(QString::number(largestDifference(renderer.frame(), fresh))));
+    const int lag = painted::largestDifference(renderer.frame(), fresh);
+    QVERIFY2(lag <= TrailLag, qPrintable(QString::number(lag)));
     int outsideTheWedge = 0;
     for (const QRect& r : differing)
         outsideTheWedge += !wedge.containsPoint(QRectF(r).center(), Qt::OddEvenFill);
@@ -350,8 +338,8 @@ void BackgroundTest::widgetPaintsTheRenderersPicture()
     clock.advance(1 / 30.0);
     frames.tick();
     QCOMPARE(background.shownTime(), background.t());
-    const QImage painted = background.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(largestDifference(painted, freshFrame(QSize(640, 400), background.t()).convertToFormat(QImage::Format_RGB32)) <= TrailLag);
+    const QImage shown = background.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(painted::largestDifference(shown, freshFrame(QSize(640, 400), background.t()).convertToFormat(QImage::Format_RGB32)) <= TrailLag);
 }
 
 QTEST_MAIN(BackgroundTest)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 // What a widget really paints, read from its pixels (as grab() renders them), not from the colour the
@@ -46,6 +47,23 @@ inline QColor strongestInk(const QImage& image, QRect area = {})
             }
         }
     return QColor::fromRgba(best);
+}
+
+// The largest difference of a colour channel between two pictures (alpha left out): how far apart
+// two pictures meant to look the same are. Pictures of different sizes differ entirely.
+inline int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
 }
 
 inline bool close(const QColor& a, const QColor& b, int tolerance = 40)
