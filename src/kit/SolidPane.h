@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 namespace zd {
 
-class ZuveBackground;
+class BackgroundBeneath;
 
 // The part of a see-through widget that changes from frame to frame (a tile's chart). Qt repaints
 // a see-through widget together with every layer under it, from the window's background up;
@@ -28,16 +27,14 @@ public:
     // Looks again at what lies under the pane; for whenever the owner or its neighbours may have
     // moved (once a frame).
     void followSurroundings();
-    bool isSolid() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+    bool isSolid() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool onlyBackgroundBeneath();
-
     Drawing m_drawing;
-    QPointer<ZuveBackground> m_background;
+    BackgroundBeneath* m_beneath;
 };
 
 } // namespace zd

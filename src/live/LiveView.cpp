@@ -10,6 +10,7 @@
 
 #include "link/BluetoothManager.h"
 #include "kit/AssembleEffect.h"
+#include "kit/BackgroundBeneath.h"
 #include "kit/SeeThroughScroll.h"
 #include "kit/ZuveButton.h"
 
@@ -83,6 +84,9 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
     };
     m_board->setMinimumHeight(dashboardLayout(0).height);
     setSeeThroughWidget(*m_scroll, m_board);
+    // The dashboard lies straight on the window's background: the background's own motion then
+    // repaints the viewport and the tiles over it, not every container from the window down.
+    new BackgroundBeneath(*m_scroll->viewport());
     const QList<QWidget*> tiles = assembleTiles();
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         // The news tile came last to the group: it is the one slot of nine.

@@ -1,0 +1,83 @@
+#include "BackgroundBeneath.h"
+
+#include "FrameClock.h"
+#include "Shadow.h"
+#include "ZuveBackground.h"
+
+#include <QGraphicsEffect>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace zd {
+
+bool onlyBackgroundBeneath(const QWidget& widget, const ZuveBackground& background)
+{
+    if (!widget.isVisible() || !background.isVisible() || widget.isWindow())
+        return false;
+    // Up from the widget to the window: under each ancestor's child on the way, the siblings
+    // stacked below it that reach the widget.
+    QRect area = widget.rect();
+    for (const QWidget* above = &widget; !above->isWindow(); above = above->parentWidget()) {
+        if (above->graphicsEffect())
+            return false;
+        area.translate(above->pos());
+        const QWidget* parent = above->parentWidget();
+        if (!parent)
+            return false;
+        for (const QObject* child : parent->children()) {
+            if (child == above)
+                break;
+            auto* sibling = qobject_cast<const QWidget*>(child);
+            if (!sibling || sibling->isWindow() || !sibling->isVisible() || sibling == &background || !sibling->geometry().intersects(area))
+                continue;
+            if (auto* shadow = qobject_cast<const ShadowBehind*>(sibling); shadow && shadow->target() == above)
+                continue;
+            return false;
+        }
+    }
+    return true;
+}
+
+BackgroundBeneath::BackgroundBeneath(QWidget& widget) : QObject(&widget), m_widget(widget)
+{
+    widget.setAttribute(Qt::WA_NoSystemBackground);
+    widget.installEventFilter(this);
+    connect(&FrameClock::current(), &FrameClock::ticked, this, &BackgroundBeneath::followSurroundings);
+}
+
+bool BackgroundBeneath::isSolid() const
+{
+    return m_widget.testAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BackgroundBeneath::followSurroundings()
+{
+    if (!m_background)
+        m_background = m_widget.window()->findChild<ZuveBackground*>();
+    const bool solid = m_background && onlyBackgroundBeneath(m_widget, *m_background);
+    if (solid == isSolid())
+        return;
+    m_widget.setAttribute(Qt::WA_OpaquePaintEvent, solid);
+    m_widget.update();
+}
+
+bool BackgroundBeneath::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (isSolid() && m_background) {
+            QPainter painter(&m_widget);
+            m_background->drawBeneath(painter, m_widget, static_cast<QPaintEvent*>(event)->region());
+        }
+        break;
+    case QEvent::Show:
+    case QEvent::Resize:
+        followSurroundings();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace zd
