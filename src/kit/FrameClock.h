@@ -88,6 +88,8 @@ public:
     // A widget that stands still may leave the frame clock alone.
     void setAnimated(bool animated);
     bool isAnimated() const { return m_animated; }
+    // Frames a second the widget is repainted at.
+    int rate() const { return m_rate; }
 
     // One frame of the frame clock; repaints the whole widget unless the widget knows better.
     virtual void advanceFrame() { update(); }

@@ -178,6 +178,16 @@ void ActionTile::paintEvent(QPaintEvent* event)
     paintArea(painter, event->region());
 }
 
+std::function<void()> ActionTile::chartMotionJob()
+{
+    const QSizeF area = chartRect().size();
+    const double pixelRatio = devicePixelRatioF();
+    const double t = frameTime();
+    if (!m_chart.motionDue(area, pixelRatio, t))
+        return {};
+    return [this, area, pixelRatio, t] { m_chart.drawMotion(area, pixelRatio, t); };
+}
+
 void ActionTile::paintArea(QPainter& painter, const QRegion& region)
 {
     if (m_face.isNull())
@@ -195,7 +205,7 @@ void ActionTile::paintArea(QPainter& painter, const QRegion& region)
         // At a whole point, so that the chart's pictures are copied pixel for pixel.
         const QPoint origin = chart.topLeft().toPoint();
         painter.translate(origin);
-        m_chart.paint(painter, region.translated(-origin), chart.size(), devicePixelRatioF(), t);
+        m_chart.paint(painter, region.translated(-origin), chart.size(), devicePixelRatioF(), frameTime());
     }
     painter.restore();
 }

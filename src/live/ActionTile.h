@@ -3,6 +3,8 @@
 #include "LiveTile.h"
 #include "TileChart.h"
 
+#include <functional>
+
 namespace zd {
 
 // A small status tile: its title and a glowing dot, a headline, a sub-line of at most two lines,
@@ -34,6 +36,10 @@ public:
     Border borderAt(double t) const;
     // The chart's area inside the tile.
     QRectF chartRect() const;
+    // What makes the picture of the chart's moving half for this frame, on any thread while the
+    // tile waits (the dashboard makes every tile's in one handoff to Qt's pool); none when the
+    // picture is already made.
+    std::function<void()> chartMotionJob();
 
 protected:
     QPointF floatOffset(double t) const override;

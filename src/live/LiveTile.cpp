@@ -32,8 +32,19 @@ double LiveTile::referenceNow() const
     return referenceSeconds(clock().now());
 }
 
+double LiveTile::frameTime() const
+{
+    const double now = referenceNow();
+    // Two of the tile's frames without one: it stood still, or the clock was set.
+    const double stale = 2.0 / rate();
+    if (m_frameTime && now >= *m_frameTime && now - *m_frameTime < stale)
+        return *m_frameTime;
+    return now;
+}
+
 void LiveTile::advanceFrame()
 {
+    m_frameTime = referenceNow();
     followFloat();
     const QRect area = solidArea();
     if (!area.isEmpty() && !m_pane)

@@ -35,6 +35,10 @@ public:
     const QRect& home() const { return m_home; }
     // Seconds since the reference date, now: the time every motion of the tiles is drawn for.
     double referenceNow() const;
+    // The time the tile's latest frame was drawn for: every repaint until the next frame (the
+    // beam passing under the tile, a neighbour's glow) draws the same moment, and a moving picture
+    // made for it stays good. Now, when the tile has had no frame lately.
+    double frameTime() const;
 
     void advanceFrame() override;
 
@@ -75,6 +79,7 @@ private:
     QMargins m_bleed;
     // Where the float put the tile last; others (the assemble effect) may move it from there.
     std::optional<QPoint> m_floated;
+    std::optional<double> m_frameTime;
     TileGlow* m_glow = nullptr;
     SolidPane* m_pane = nullptr;
 };

@@ -11,6 +11,8 @@
 #include "link/BluetoothManager.h"
 #include "kit/AssembleEffect.h"
 #include "kit/BackgroundBeneath.h"
+#include "kit/FrameClock.h"
+#include "kit/PoolThreadPainting.h"
 #include "kit/SeeThroughScroll.h"
 #include "kit/ZuveButton.h"
 
@@ -103,6 +105,7 @@ LiveView::LiveView(BluetoothManager& bt, Clock& clock, int assembleToken, QWidge
     connect(&m_feed, &LiveTelemetry::streamChanged, this, &LiveView::showMind);
     connect(&m_feed, &LiveTelemetry::mindEnergyChanged, this, [this] { m_mind->setEnergy(m_feed.mindEnergyMotion()); });
     m_mind->setEnergy(m_feed.mindEnergyMotion());
+    connect(&FrameClock::current(), &FrameClock::ticked, this, &LiveView::prepareCharts);
     showTelemetry();
     linkStateChanged();
 }
@@ -122,6 +125,23 @@ QList<QWidget*> LiveView::assembleTiles() const
         tiles.append(actionTile(title));
     tiles << m_backup << m_news;
     return tiles;
+}
+
+void LiveView::prepareCharts()
+{
+    if (!isVisible())
+        return;
+    std::vector<std::function<void()>> jobs;
+    for (ActionTile* tile : m_actions)
+        if (tile->isVisible())
+            if (auto job = tile->chartMotionJob())
+                jobs.push_back(std::move(job));
+    // One handoff for them all: each wakes the pool and the window's thread once.
+    if (!jobs.empty())
+        paintOnPoolThread([&] {
+            for (const auto& job : jobs)
+                job();
+        });
 }
 
 bool LiveView::connected() const

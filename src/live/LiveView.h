@@ -70,6 +70,8 @@ private:
     void linkStateChanged();
     void showTelemetry();
     void showMind();
+    // The action tiles' charts for this frame, made together before anything paints.
+    void prepareCharts();
     void scheduleHarden();
     void fire();
 

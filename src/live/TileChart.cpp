@@ -255,22 +255,30 @@ void TileChartPainter::paint(QPainter& painter, const QRegion& region, QSizeF ar
     }
     drawImageOver(painter, region, m_still);
 
-    const QRect place = tileChartMotionArea(area, m_kind).toAlignedRect();
-    if (place.isEmpty())
+    if (tileChartMotionArea(area, m_kind).toAlignedRect().isEmpty())
         return;
-    if (t != m_motionTime || place != m_motionPlace || m_motion.devicePixelRatio() != pixelRatio) {
-        m_motion = QImage((QSizeF(place.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        m_motion.setDevicePixelRatio(pixelRatio);
-        m_motion.fill(Qt::transparent);
-        paintOnPoolThread([&] {
-            QPainter motion(&m_motion);
-            motion.translate(-place.topLeft());
-            drawTileChartMotion(motion, area, m_kind, t, m_accent);
-        });
-        m_motionPlace = place;
-        m_motionTime = t;
-    }
-    drawImageOver(painter, region & place, m_motion, place.topLeft());
+    if (motionDue(area, pixelRatio, t))
+        paintOnPoolThread([&] { drawMotion(area, pixelRatio, t); });
+    drawImageOver(painter, region & m_motionPlace, m_motion, m_motionPlace.topLeft());
+}
+
+bool TileChartPainter::motionDue(QSizeF area, double pixelRatio, double t) const
+{
+    const QRect place = tileChartMotionArea(area, m_kind).toAlignedRect();
+    return !place.isEmpty() && (t != m_motionTime || place != m_motionPlace || m_motion.devicePixelRatio() != pixelRatio);
+}
+
+void TileChartPainter::drawMotion(QSizeF area, double pixelRatio, double t)
+{
+    const QRect place = tileChartMotionArea(area, m_kind).toAlignedRect();
+    m_motion = QImage((QSizeF(place.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_motion.setDevicePixelRatio(pixelRatio);
+    m_motion.fill(Qt::transparent);
+    QPainter motion(&m_motion);
+    motion.translate(-place.topLeft());
+    drawTileChartMotion(motion, area, m_kind, t, m_accent);
+    m_motionPlace = place;
+    m_motionTime = t;
 }
 
 } // namespace zd

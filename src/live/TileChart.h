@@ -40,6 +40,11 @@ public:
     // `pixelRatio`, where `region` (in the painter's coordinates) lies.
     void paint(QPainter& painter, const QRegion& region, QSizeF area, double pixelRatio, double t);
 
+    // Whether the moving half has no picture for this moment yet, and making it (on any thread;
+    // for several charts at once in one handoff to the pool).
+    bool motionDue(QSizeF area, double pixelRatio, double t) const;
+    void drawMotion(QSizeF area, double pixelRatio, double t);
+
 private:
     QString m_kind;
     QColor m_accent;
