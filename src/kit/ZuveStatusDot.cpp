@@ -1,10 +1,16 @@
 #include "ZuveStatusDot.h"
 
 #include "Easing.h"
+#include "PoolThreadPainting.h"
 #include "ZuveTheme.h"
 
 #include <QPainter>
 #include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
 
 namespace zd {
 
@@ -45,21 +51,53 @@ void ZuveStatusDot::showEvent(QShowEvent* event)
     AnimatedWidget::showEvent(event);
 }
 
-void ZuveStatusDot::paintEvent(QPaintEvent*)
+namespace {
+// Steps of the breathing drawn apart: a glow grows by under a tenth of a pixel from one to the next.
+constexpr int BreathSteps = 64;
+
+void drawDot(QPainter& painter, QSizeF size, const QColor& colour, DotLook look)
 {
-    const DotLook l = look();
-    const QPointF centre(width() / 2.0, height() / 2.0);
-    const double r = Diameter / 2.0 * l.scale;
-    QPainter painter(this);
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    const double r = ZuveStatusDot::Diameter / 2.0 * look.scale;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    QRadialGradient glow(centre, r + l.glow);
-    glow.setColorAt(r / (r + l.glow), withOpacity(m_colour, 0.9 * 0.55));
-    glow.setColorAt(1, withOpacity(m_colour, 0));
+    QRadialGradient glow(centre, r + look.glow);
+    glow.setColorAt(r / (r + look.glow), withOpacity(colour, 0.9 * 0.55));
+    glow.setColorAt(1, withOpacity(colour, 0));
     painter.setBrush(glow);
-    painter.drawEllipse(centre, r + l.glow, r + l.glow);
-    painter.setBrush(m_colour);
+    painter.drawEllipse(centre, r + look.glow, r + look.glow);
+    painter.setBrush(colour);
     painter.drawEllipse(centre, r, r);
+}
+
+// The dot at one step of its breathing, drawn once for its colour and pixel ratio: a gradient
+// this size drawn on the window's thread costs a handoff to Qt's thread pool every frame.
+const QImage& dotPicture(QSize size, double pixelRatio, const QColor& colour, int step)
+{
+    using Key = std::tuple<QRgb, double, int>;
+    static std::map<Key, QImage> pictures;
+    const Key key{colour.rgba(), pixelRatio, step};
+    if (auto found = pictures.find(key); found != pictures.end())
+        return found->second;
+    if (pictures.size() > 16 * (BreathSteps + 1))
+        pictures.clear(); // colours come and go; a handful are on screen at once
+    QImage picture((QSizeF(size) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    const double v = double(step) / BreathSteps;
+    paintOnPoolThread([&] {
+        QPainter painter(&picture);
+        drawDot(painter, size, colour, {1.0 + 0.15 * v, 3.0 + 5.0 * v});
+    });
+    return pictures.emplace(key, std::move(picture)).first->second;
+}
+} // namespace
+
+void ZuveStatusDot::paintEvent(QPaintEvent*)
+{
+    const int step = int(std::lround(std::clamp((look().glow - 3.0) / 5.0, 0.0, 1.0) * BreathSteps));
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), dotPicture(size(), devicePixelRatioF(), m_colour, step));
 }
 
 } // namespace zd

@@ -25,6 +25,7 @@ private slots:
     void cornerTicksDrawFourCorners();
     void statusDotBreathesOnlyWhenItPulses_data();
     void statusDotBreathesOnlyWhenItPulses();
+    void statusDotPaintsItsColourAndBreath();
     void frameClockRunsOnlyForVisibleWidgets();
     void frameClockRestsWhileTheWindowIsMinimised();
     void glassPaintsTheSamePictureFromItsCache_data();
@@ -118,6 +119,34 @@ void ThemeWidgetsTest::statusDotBreathesOnlyWhenItPulses()
     const DotLook look = statusDotLook(pulses, seconds);
     QVERIFY2(qAbs(look.scale - scale) < 1e-3, qPrintable(QString::number(look.scale)));
     QVERIFY2(qAbs(look.glow - glow) < 1e-2, qPrintable(QString::number(look.glow)));
+}
+
+void ThemeWidgetsTest::statusDotPaintsItsColourAndBreath()
+{
+    // Its pictures are kept per colour, pixel ratio and step of the breath: each change shows.
+    VirtualClock clock;
+    FrameClock frames(clock);
+    QWidget window;
+    window.resize(60, 60);
+    auto* dot = new ZuveStatusDot(ZuveTheme::okGreen(), true, &window);
+    window.show();
+    const QPoint centre(dot->width() / 2, dot->height() / 2);
+    // Beyond the resting glow (4 + 3 from the centre), inside the fullest one (4.6 + 8).
+    const QPoint outside = centre + QPoint(9, 0);
+    // Whether the dot paints anything there over what lies under it (the window's own fill).
+    auto glowsAt = [&](QPoint point) {
+        const QImage picture = dot->grab().toImage();
+        return picture.pixel(point) != picture.pixel(0, 0);
+    };
+
+    QCOMPARE(dot->grab().toImage().pixelColor(centre).rgb(), ZuveTheme::okGreen().rgb());
+    QVERIFY(!glowsAt(outside));
+    clock.advance(1.1); // the breath at its fullest
+    QVERIFY(glowsAt(outside));
+    dot->setColour(ZuveTheme::errRed());
+    QCOMPARE(dot->grab().toImage().pixelColor(centre).rgb(), ZuveTheme::errRed().rgb());
+    dot->setPulses(false); // at rest again
+    QVERIFY(!glowsAt(outside));
 }
 
 void ThemeWidgetsTest::frameClockRunsOnlyForVisibleWidgets()
