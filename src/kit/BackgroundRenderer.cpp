@@ -269,7 +269,8 @@ void BackgroundRenderer::render(const QRegion& region, double t)
     painter.setRenderHint(QPainter::Antialiasing);
     drawCityMarkers(painter, m_size, t);
     drawComet(painter, m_size, t);
-    for (const QRect& rect : region)
+    // The vignette darkens only the edges: nothing to blend in the middle.
+    for (const QRect& rect : region - vignetteClearSquare(m_size))
         painter.drawImage(QRectF(rect), m_vignette, QRectF(devicePixels(rect, m_ratio)));
 }
 

@@ -292,6 +292,16 @@ void drawVignette(QPainter& painter, QSizeF size)
     painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
 }
 
+QRect vignetteClearSquare(QSize size)
+{
+    // Inside the circle where the gradient's first, transparent stop lies; a pixel short of it.
+    const double half = 0.55 * std::min(size.width(), size.height()) / std::sqrt(2.0) - 1;
+    if (half <= 0)
+        return {};
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    return QRectF(centre - QPointF(half, half), centre + QPointF(half, half)).toAlignedRect().adjusted(1, 1, -1, -1);
+}
+
 void drawScene(QPainter& painter, QSizeF size, double t, double energy)
 {
     [[maybe_unused]] const double clamped = std::clamp(energy, 0.0, 2.0);

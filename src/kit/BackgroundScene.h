@@ -87,6 +87,8 @@ void drawBeam(QPainter& painter, QSizeF size, double t);
 void drawCityMarkers(QPainter& painter, QSizeF size, double t);
 void drawComet(QPainter& painter, QSizeF size, double t);
 void drawVignette(QPainter& painter, QSizeF size);
+// The largest square about the centre where the vignette is fully transparent.
+QRect vignetteClearSquare(QSize size);
 
 // The whole scene, drawn step by step with one circle per land cell: the reference picture.
 // `energy` is clamped to 0…2 and changes nothing in the picture.

@@ -1,6 +1,7 @@
 #include "NewsTile.h"
 
 #include "LivePalette.h"
+#include "TileChart.h"
 #include "TileGlow.h"
 
 #include "kit/RegionBlit.h"
@@ -23,7 +24,10 @@ constexpr double Inset = 13;
 
 } // namespace
 
-NewsTile::NewsTile(QWidget* parent) : LiveTile(LivePalette::NEWS(), parent)
+// Its live dot pulses once in two seconds and a headline fades in over a third of one: at the
+// background's 30 frames a second they look the same, and a settled dashboard then has nothing to
+// draw on every other display frame.
+NewsTile::NewsTile(QWidget* parent) : LiveTile(LivePalette::NEWS(), parent, TileChartRate)
 {
     setAccessibleName(QCoreApplication::translate("Live", "LATEST NEWS"));
     if (glow())

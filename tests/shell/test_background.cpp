@@ -31,6 +31,8 @@ private slots:
     void mapBandSitsInTheWindow();
     void landMaskHasItsLayout();
     void beamLightsTheCellsItHasJustPassed();
+    void vignetteIsClearInItsSquare_data();
+    void vignetteIsClearInItsSquare();
     void fastDrawingMatchesTheReference_data();
     void fastDrawingMatchesTheReference();
     void changedRegionHoldsEveryChangedPixel_data();
@@ -163,6 +165,34 @@ void BackgroundTest::beamLightsTheCellsItHasJustPassed()
     QVERIFY(bright.valueF() > dark.valueF() && bright.alphaF() > dark.alphaF());
     QVERIFY(std::abs(bright.hsvHueF() - (0.085 + (0.54 - 0.085) * 0.1)) < 0.01);
     QCOMPARE(cellDiameter(1), 2.6);
+}
+
+void BackgroundTest::vignetteIsClearInItsSquare_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280 × 800") << QSize(1280, 800);
+    QTest::newRow("tall 600 × 1000") << QSize(600, 1000);
+    QTest::newRow("odd 981 × 641") << QSize(981, 641);
+}
+
+void BackgroundTest::vignetteIsClearInItsSquare()
+{
+    // The renderer leaves the vignette out there; it must add nothing there.
+    QFETCH(QSize, size);
+    QImage vignette(size, QImage::Format_ARGB32_Premultiplied);
+    vignette.fill(Qt::transparent);
+    {
+        QPainter p(&vignette);
+        drawVignette(p, size);
+    }
+    const QRect clear = vignetteClearSquare(size);
+    // Nearly the square inscribed in the clear circle (0.55 of the shorter side in radius).
+    QVERIFY(clear.width() >= 0.55 * std::min(size.width(), size.height()) * std::sqrt(2.0) - 6);
+    for (int y = clear.top(); y <= clear.bottom(); ++y)
+        for (int x = clear.left(); x <= clear.right(); ++x)
+            QVERIFY2(qAlpha(vignette.pixel(x, y)) == 0, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+    // Just outside the circle it darkens.
+    QVERIFY(qAlpha(vignette.pixel(0, 0)) > 0);
 }
 
 void BackgroundTest::fastDrawingMatchesTheReference_data()
