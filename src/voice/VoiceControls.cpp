@@ -25,6 +25,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace zd {
 
 namespace {
@@ -328,18 +330,21 @@ void VoiceStatusLine::follow()
         emit contentChanged();
 }
 
-void VoiceStatusLine::paintEvent(QPaintEvent*)
+void VoiceStatusLine::paintEvent(QPaintEvent* event)
 {
     const StatusLineLook look =
         statusLineLook(m_voice.micState(), m_caption.kind(), m_caption.words(), m_caption.opacity());
     if (look.text.isEmpty())
         return;
-    QPainter painter(this);
-    painter.setOpacity(look.opacity);
-    painter.setPen(look.colour);
-    // Plain text, one line: drawText never reads markup, and the caption has no line breaks.
-    const QString shown = QFontMetrics(font()).elidedText(look.text, Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    // Laid out once per line and copied: the background moves under it all the time.
+    m_picture.paint(this, event, std::tuple{look.text, look.colour.rgba(), look.opacity, font().key()}, [&](QPainter& painter) {
+        painter.setOpacity(look.opacity);
+        painter.setPen(look.colour);
+        painter.setFont(font());
+        // Plain text, one line: drawText never reads markup, and the caption has no line breaks.
+        const QString shown = QFontMetrics(font()).elidedText(look.text, Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    });
 }
 
 QWidget* makeLockButton(std::function<void()> action, QWidget* parent)

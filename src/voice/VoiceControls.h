@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/PaintCache.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
@@ -105,6 +107,7 @@ private:
 
     VoiceManager& m_voice;
     VoiceCaption& m_caption;
+    PaintCache m_picture;
 };
 
 QWidget* makeLockButton(std::function<void()> action, QWidget* parent = nullptr);
