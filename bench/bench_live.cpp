@@ -82,8 +82,14 @@ int main(int argc, char** argv)
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     };
     double cpuSpent = 0;
+    // A tick stands for as many display frames as the frame clock steps over (two while everything
+    // on screen runs at 30 a second): the clock moves on by that much, and the figures per display
+    // frame divide by it.
+    int displayFrames = 0;
     auto frame = [&] {
-        clock.advance(Frame);
+        const int step = frames.step();
+        displayFrames += step;
+        clock.advance(Frame * step);
         QElapsedTimer timer;
         const double cpuBefore = processCpuMs();
         timer.start();
@@ -92,6 +98,11 @@ int main(int argc, char** argv)
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         cpuSpent += processCpuMs() - cpuBefore;
         return elapsed;
+    };
+    const auto runFor = [&](double seconds) {
+        const QDateTime until = clock.now().addMSecs(qint64(seconds * 1000));
+        while (clock.now() < until)
+            frame();
     };
     // --only NAME measures that phase alone and leaves out the whole window's render.
     const QStringList args = QCoreApplication::arguments();
@@ -105,20 +116,22 @@ int main(int argc, char** argv)
         }
         counter.reset();
         cpuSpent = 0;
+        displayFrames = 0;
         const std::vector<double> times = measuredFrames(frame, count);
+        const double perDisplayFrame = 1.0 / displayFrames;
+        // The median of the frames drawn; the means are per display frame (a 60th of a second),
+        // where a tick for two display frames counts as two.
         std::printf("BENCH live_frame_%s_1280x800 %.3f ms\n", name, bench::median(times));
-        // Frames alternate between busy and quiet where everything runs at 30 a second: the mean
-        // is what the processor spends per display frame.
         double total = 0;
         for (const double t : times)
             total += t;
-        std::printf("BENCH live_frame_mean_%s_1280x800 %.3f ms\n", name, total / double(times.size()));
-        std::printf("BENCH live_cpu_mean_%s_1280x800 %.3f ms\n", name, cpuSpent / double(times.size()));
-        std::printf("BENCH live_repaint_%s_1280x800 %.1f kpx/frame\n", name, double(counter.area) / count / 1000.0);
+        std::printf("BENCH live_frame_mean_%s_1280x800 %.3f ms\n", name, total * perDisplayFrame);
+        std::printf("BENCH live_cpu_mean_%s_1280x800 %.3f ms\n", name, cpuSpent * perDisplayFrame);
+        std::printf("BENCH live_repaint_%s_1280x800 %.1f kpx/frame\n", name, double(counter.area) * perDisplayFrame / 1000.0);
         std::printf("# %s: painted per frame (times, kpx):", name);
         for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)
-            std::printf(" %s×%.1f=%.0f", qPrintable(it.key()), double(it.value()) / count,
-                        double(counter.paintedArea.value(it.key())) / count / 1000.0);
+            std::printf(" %s×%.1f=%.0f", qPrintable(it.key()), double(it.value()) * perDisplayFrame,
+                        double(counter.paintedArea.value(it.key())) * perDisplayFrame / 1000.0);
         std::printf("\n");
         std::fflush(stdout);
     };
@@ -126,23 +139,19 @@ int main(int argc, char** argv)
     // Mid-assemble: from 3 s after the tiles began (some flying in under their covers) for 3 s.
     auto* live = window.findChild<zd::LiveView*>();
     live->setAssembleToken(live->assembleToken() + 1);
-    for (double t = 0; t < 3; t += Frame)
-        frame();
+    runFor(3);
     measure("assembling", 180);
     // Settled: every tile home and solid.
-    for (double t = 0; t < 14; t += Frame)
-        frame();
+    runFor(14);
     measure("settled", 300);
 
     // The same window on a section with nothing of the dashboard: what the rest of it costs.
     window.shell().setSection(zd::ZuveSection::Updates);
-    for (double t = 0; t < 1; t += Frame)
-        frame();
+    runFor(1);
     measure("without_dashboard", 300);
     window.shell().setSection(zd::ZuveSection::Live);
     live = window.findChild<zd::LiveView*>();
-    for (double t = 0; t < 16; t += Frame)
-        frame();
+    runFor(16);
 
     // The reveal, from the moment the puck connects.
     for (const zd::ZuveDevice& device : bt.devices())
@@ -155,8 +164,7 @@ int main(int argc, char** argv)
 
     if (!only.isEmpty())
         return 0;
-    for (double t = 0; t < 8; t += Frame)
-        frame();
+    runFor(8);
     QImage whole(window.size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
     for (int i = 0; i < 100; ++i) {

@@ -35,6 +35,8 @@ public:
     void detach(QWidget* widget);
     bool isAttached(const QWidget* widget) const;
     bool isTicking() const { return m_timer.isActive(); }
+    // Display frames from one tick to the next: 2 while every attached widget runs at 30 a second.
+    int step() const { return m_step; }
     // Whether `widget`'s window can be seen: not minimised, not unmapped, not fully covered.
     // A window the display has said nothing about yet counts as seen.
     bool isOnScreen(const QWidget* widget) const;

@@ -8,8 +8,10 @@
 #include <QPainterPath>
 #include <QLinearGradient>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace zd {
 
@@ -101,6 +103,85 @@ double sparkY(double v, double h)
     return v < 0.95 ? h * (1 - v) : h * 0.05;
 }
 
+// `src` (premultiplied) over `dst`.
+QRgb over(QRgb src, QRgb dst)
+{
+    const uint keep = 255 - qAlpha(src);
+    const auto part = [keep](uint channel) { return (channel * keep + 127) / 255; };
+    return qRgba(qRed(src) + part(qRed(dst)), qGreen(src) + part(qGreen(dst)), qBlue(src) + part(qBlue(dst)),
+                 qAlpha(src) + part(qAlpha(dst)));
+}
+
+// The area under a line whose points run left to right, down to `foot`, fading from 30 % of the
+// accent at the chart's top to nothing at the foot. Where the painter draws straight onto a
+// picture (no clip, no rotation) it is filled a column of pixels at a time, a small part of the
+// cost of Qt's antialiased polygon under a gradient; each column's top pixel is covered by the
+// share of it under the line, an edge the line drawn over it then hides.
+void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const QColor& accent)
+{
+    const QColor top = withOpacity(accent, 0.3);
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    const QTransform toPixels = painter.deviceTransform();
+    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || painter.hasClipping()
+        || toPixels.type() > QTransform::TxScale || painter.opacity() < 1 || line.size() < 2) {
+        QPolygonF area = line;
+        area.prepend(QPointF(line.first().x(), foot));
+        area.append(QPointF(line.last().x(), foot));
+        QLinearGradient fade(0, 0, 0, foot);
+        fade.setColorAt(0, top);
+        fade.setColorAt(1, withOpacity(accent, 0));
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fade);
+        painter.drawPolygon(area);
+        painter.restore();
+        return;
+    }
+    const QPolygonF points = toPixels.map(line);
+    const double chartTop = toPixels.map(QPointF(0, 0)).y();
+    const double bottom = toPixels.map(QPointF(0, foot)).y();
+    const double left = points.first().x();
+    const double right = points.last().x();
+    // The fade's colour for each row, at the row's middle.
+    const int firstRow = std::max(0, int(std::floor(std::min(chartTop, bottom))));
+    const int lastRow = std::min(image->height() - 1, int(std::ceil(bottom)) - 1);
+    if (lastRow < firstRow)
+        return;
+    std::vector<QRgb> fade(size_t(lastRow - firstRow + 1));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double g = std::clamp((row + 0.5 - chartTop) / (bottom - chartTop), 0.0, 1.0);
+        QColor colour = top;
+        colour.setAlphaF(float(top.alphaF() * (1 - g)));
+        fade[size_t(row - firstRow)] = colour.rgba64().premultiplied().toArgb32();
+    }
+    const auto scaled = [](QRgb colour, double coverage) {
+        const auto part = [coverage](int channel) { return int(channel * coverage + 0.5); };
+        return qRgba(part(qRed(colour)), part(qGreen(colour)), part(qBlue(colour)), part(qAlpha(colour)));
+    };
+    qsizetype segment = 0;
+    const int firstColumn = std::max(0, int(std::floor(left)));
+    const int lastColumn = std::min(image->width() - 1, int(std::ceil(right)) - 1);
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const double x = std::clamp(column + 0.5, left, right);
+        while (segment + 2 < points.size() && points[segment + 1].x() < x)
+            ++segment;
+        const QPointF a = points[segment];
+        const QPointF b = points[segment + 1];
+        const double y = b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : a.y();
+        // The share of the column inside the chart's sides (a fraction at either end).
+        const double across = std::min(column + 1.0, right) - std::max(double(column), left);
+        for (int row = std::max(firstRow, int(std::floor(y))); row <= lastRow; ++row) {
+            const double down = std::min(row + 1.0, bottom) - std::max(double(row), y);
+            const double coverage = std::clamp(across, 0.0, 1.0) * std::clamp(down, 0.0, 1.0);
+            if (coverage <= 0)
+                continue;
+            QRgb& pixel = reinterpret_cast<QRgb*>(image->scanLine(row))[column];
+            const QRgb colour = fade[size_t(row - firstRow)];
+            pixel = over(coverage >= 1 ? colour : scaled(colour, coverage), pixel);
+        }
+    }
+}
+
 void drawSpark(QPainter& painter, QSizeF size, double t, const QColor& accent)
 {
     const double w = size.width();
@@ -123,15 +204,7 @@ void drawSpark(QPainter& painter, QSizeF size, double t, const QColor& accent)
     painter.setPen(dashed);
     painter.drawLines(segments(back));
 
-    QPolygonF area = front;
-    area.prepend(QPointF(0, h));
-    area.append(QPointF(w, h));
-    QLinearGradient fade(0, 0, 0, h);
-    fade.setColorAt(0, withOpacity(accent, 0.3));
-    fade.setColorAt(1, withOpacity(accent, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fade);
-    painter.drawPolygon(area);
+    fillUnderLine(painter, front, h, accent);
 
     painter.setPen(QPen(accent, 1.8, Qt::SolidLine, Qt::SquareCap));
     painter.setBrush(Qt::NoBrush);

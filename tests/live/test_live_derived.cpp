@@ -72,6 +72,8 @@ private slots:
     void sparkEndsInAHeadMarker();
     void cachedChartMatchesTheDrawing_data();
     void cachedChartMatchesTheDrawing();
+    void sparkAreaMatchesQtsPolygon_data();
+    void sparkAreaMatchesQtsPolygon();
 };
 
 void LiveDerivedTest::telemetryTexts_data()
@@ -378,6 +380,51 @@ void LiveDerivedTest::cachedChartMatchesTheDrawing()
             }
         QVERIFY2(worst <= 2, qPrintable(QStringLiteral("t=%1 differs by %2").arg(t).arg(worst)));
     }
+}
+
+void LiveDerivedTest::sparkAreaMatchesQtsPolygon_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<double>("t");
+    for (double ratio : {1.0, 1.5, 2.0})
+        for (double t : {0.0, 1.3, 7.9})
+            QTest::addRow("%gx at %g s", ratio, t) << ratio << t;
+}
+
+void LiveDerivedTest::sparkAreaMatchesQtsPolygon()
+{
+    // Drawn straight onto a picture, the area under the spark is filled column by column; under a
+    // clip, by Qt's antialiased polygon. The two pictures are the same but for the area's top
+    // edge, which the line covers.
+    QFETCH(double, ratio);
+    QFETCH(double, t);
+    const QSizeF size(181.5, 73);
+    const auto draw = [&](bool clipped) {
+        QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(QRectF(QPointF(0, 0), size));
+        drawTileChartMotion(painter, size, QStringLiteral("spark"), t, LivePalette::VI());
+        return image;
+    };
+    const QImage columns = draw(false);
+    const QImage polygon = draw(true);
+    int worst = 0;
+    double sum = 0;
+    for (int y = 0; y < columns.height(); ++y)
+        for (int x = 0; x < columns.width(); ++x) {
+            const QRgb a = columns.pixel(x, y);
+            const QRgb b = polygon.pixel(x, y);
+            const int d = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(worst, d);
+            sum += d;
+        }
+    const double mean = sum / (columns.width() * columns.height());
+    QVERIFY2(worst <= 4, qPrintable(QString::number(worst)));
+    QVERIFY2(mean < 0.05, qPrintable(QString::number(mean)));
 }
 
 QTEST_GUILESS_MAIN(LiveDerivedTest)
