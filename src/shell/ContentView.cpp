@@ -104,7 +104,9 @@ void ContentView::sync()
         Fade& fade = m_layers[layer];
         if (fade.widget && !fade.leaving)
             continue;
-        const double current = fade.widget ? opacityOf(fade) : 0.0;
+        // A screen there before the window first shows is simply there: nothing was on screen to
+        // fade from (the start-up screen brings its own fade from black).
+        const double current = fade.widget ? opacityOf(fade) : isVisible() ? 0.0 : 1.0;
         if (!fade.widget) {
             fade.widget = makeLayer(layer);
             fade.widget->setGeometry(rect());

@@ -32,7 +32,10 @@ void ShellState::setSection(ZuveSection section)
 
 ShellState::Screen ShellState::screen() const
 {
-    if (m_voice.permState() != ZuvePermState::Granted)
+    // Until the window first shows, nobody has been asked: the desktop's answer (on Linux, given at
+    // once) decides then whether the gate comes up.
+    const ZuvePermState permission = m_voice.permState();
+    if (permission != ZuvePermState::Granted && permission != ZuvePermState::Unknown)
         return Screen::Gate;
     return m_showStartup ? Screen::Reveal : Screen::Main;
 }

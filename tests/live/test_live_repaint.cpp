@@ -53,6 +53,7 @@ protected:
 struct SettledLive {
     LinkFixture link;
     std::unique_ptr<FrameClock> frames;
+    qint64 displayFrame = 0;
     std::unique_ptr<LiveView> view;
     FrameRecord record;
 
@@ -76,10 +77,13 @@ struct SettledLive {
     ~SettledLive() { qApp->removeEventFilter(&record); }
 
     // One display frame, drawn.
+    // One tick of the frame clock: as many display frames as it stands for (two while everything
+    // on screen runs at 30 a second).
     void frame()
     {
         record.clear();
-        link.clock.advance(Frame);
+        displayFrame += frames->step();
+        link.clock.advance(Frame * frames->step());
         frames->tick();
         // The posted repaint asks the window for an update on a zero timer: two turns deliver it.
         QApplication::processEvents();
@@ -225,7 +229,7 @@ void LiveRepaintTest::anActionTileRepaintsWhereItsChartMoves()
         if (!live.still())
             continue; // a tile at a new place shows whole, and what it uncovers around it
         ++still;
-        ++stillByPhase[i % framesPerPicture];
+        ++stillByPhase[int(live.displayFrame % framesPerPicture)];
         if (!live.record.painted.contains(tile))
             continue;
         // What the tile repainted for its own sake, not where a neighbour changed over it.
