@@ -64,8 +64,11 @@ void VoiceManager::requestPermissionsEarly()
     if (m_permRequested)
         return;
     m_permRequested = true;
-    setPermState(ZuvePermState::Requesting);
-    ensurePermissions([this](bool ok) {
+    // A desktop that answers at once (Linux's) never shows the question as pending: the gate that
+    // says "asking" would only flash up and go.
+    auto answered = std::make_shared<bool>(false);
+    ensurePermissions([this, answered](bool ok) {
+        *answered = true;
         if (ok) {
             m_permGranted = true;
             setPermState(ZuvePermState::Granted);
@@ -82,6 +85,8 @@ void VoiceManager::requestPermissionsEarly()
                 setTranscript(VoiceTexts::permissionHint());
         }
     });
+    if (!*answered)
+        setPermState(ZuvePermState::Requesting);
 }
 
 void VoiceManager::ensurePermissions(std::function<void(bool)> then)

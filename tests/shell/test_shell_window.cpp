@@ -18,10 +18,12 @@
 #include "shell/Sidebar.h"
 #include "shell/SidebarRow.h"
 #include "shell/TopRow.h"
+#include "startup/StartupReveal.h"
 
 #include "voice/VoiceControls.h"
 
 #include <QApplication>
+#include <QGraphicsEffect>
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QStyle>
@@ -84,6 +86,7 @@ private slots:
     void statusChipKeepsClearOfTheControls();
     void voiceLineKeepsClearOfEverySection_data();
     void voiceLineKeepsClearOfEverySection();
+    void startupScreenIsTheFirstScreen();
     void focusFollowsTheScreens();
     void sidebarIsReadAndDrivenByKeyboard();
     void snapshotDrawsTheCoveringScreens_data();
@@ -272,6 +275,24 @@ void ShellWindowTest::voiceLineKeepsClearOfEverySection()
                                 + (label ? label->text() : QString())));
         }
     }
+}
+
+void ShellWindowTest::startupScreenIsTheFirstScreen()
+{
+    // The desktop grants the microphone at once: the gate never comes up, and the start-up screen
+    // is there from the window's first frame, drawn straight rather than faded in through a copy.
+    LinkFixture link;
+    link.start();
+    FrameClock frames(link.clock);
+    ContentView window(*link.bt, link.clock);
+    window.resize(1280, 800);
+    auto* startup = window.findChild<StartupReveal*>();
+    QVERIFY(startup);
+    window.show();
+    QCOMPARE(window.shell().screen(), ShellState::Screen::Reveal);
+    QVERIFY(!window.findChild<PermissionGate*>());
+    QVERIFY(!startup->graphicsEffect());
+    QCOMPARE(window.findChild<StartupReveal*>(), startup);
 }
 
 void ShellWindowTest::focusFollowsTheScreens()
