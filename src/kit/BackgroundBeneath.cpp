@@ -52,13 +52,27 @@ bool BackgroundBeneath::isSolid() const
 
 void BackgroundBeneath::followSurroundings()
 {
-    if (!m_background)
+    if (!m_background) {
         m_background = m_widget.window()->findChild<ZuveBackground*>();
+        if (m_background)
+            connect(m_background, &ZuveBackground::changed, this, &BackgroundBeneath::backgroundChanged);
+    }
     const bool solid = m_background && onlyBackgroundBeneath(m_widget, *m_background);
     if (solid == isSolid())
         return;
     m_widget.setAttribute(Qt::WA_OpaquePaintEvent, solid);
     m_widget.update();
+}
+
+void BackgroundBeneath::backgroundChanged(const QRegion& region)
+{
+    // Qt no longer repaints the background where this opaque widget covers it.
+    if (!isSolid() || !m_background)
+        return;
+    const QPoint offset = m_widget.mapTo(m_widget.window(), QPoint()) - m_background->mapTo(m_widget.window(), QPoint());
+    const QRegion mine = region.translated(-offset) & m_widget.rect();
+    if (!mine.isEmpty())
+        m_widget.update(mine);
 }
 
 bool BackgroundBeneath::eventFilter(QObject*, QEvent* event)

@@ -35,6 +35,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void backgroundChanged(const QRegion& region);
+
     QWidget& m_widget;
     QPointer<ZuveBackground> m_background;
 };

@@ -20,7 +20,15 @@ void ZuveBackground::advanceFrame()
     // screen) nobody sees it move.
     if (visibleRegion().isEmpty())
         return;
-    update(m_renderer.advance(size(), devicePixelRatioF(), t()));
+    showChange(m_renderer.advance(size(), devicePixelRatioF(), t()));
+}
+
+void ZuveBackground::showChange(const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    update(region);
+    emit changed(region);
 }
 
 void ZuveBackground::paintEvent(QPaintEvent* event)
@@ -32,7 +40,7 @@ void ZuveBackground::paintEvent(QPaintEvent* event)
     if (m_plainFirstFrame) {
         m_plainFirstFrame = false;
         QPainter(this).fillRect(event->rect(), background::fillColour());
-        QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { showChange(rect()); }, Qt::QueuedConnection);
         return;
     }
     m_renderer.advance(size(), devicePixelRatioF(), whole ? t() : m_renderer.time());

@@ -29,11 +29,19 @@ public:
     // beneath the widget's `region`, as though the widget were see-through there.
     void drawBeneath(QPainter& painter, const QWidget& widget, const QRegion& region);
 
+signals:
+    // The picture changed where the region lies (in this widget's coordinates). Qt leaves out of
+    // the background's own repaint what opaque widgets over it cover; those that paint the
+    // background beneath themselves repaint their share.
+    void changed(const QRegion& region);
+
 protected:
     void advanceFrame() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showChange(const QRegion& region);
+
     double m_energy;
     bool m_plainFirstFrame = false;
     background::BackgroundRenderer m_renderer;

@@ -1,5 +1,7 @@
 #include "MainLayout.h"
 
+#include "kit/BackgroundBeneath.h"
+
 #include "HeaderBar.h"
 #include "ShellState.h"
 #include "Sidebar.h"
@@ -22,6 +24,9 @@ MainLayout::MainLayout(ShellState& shell, Clock& clock, SectionViewFactory facto
     m_header = new HeaderBar(shell.bt(), clock, this);
     detail->addWidget(m_header);
     m_detail = new DetailSwitch(shell, clock, std::move(factory), this);
+    // Every section lies straight on the window's background: its motion then repaints the
+    // section's own widgets over it, not the layers from the window down.
+    new BackgroundBeneath(*m_detail);
     detail->addWidget(m_detail, 1);
     row->addLayout(detail, 1);
 }

@@ -1,6 +1,7 @@
 // A solid pane paints exactly what would show through its see-through owner, and is solid only
 // while nothing but the window's background lies under it; a repaint of a solid pane leaves the
 // layers under it alone.
+#include "kit/BackgroundBeneath.h"
 #include "kit/FrameClock.h"
 #include "kit/Shadow.h"
 #include "kit/SolidPane.h"
@@ -148,6 +149,41 @@ private slots:
             scene.owner->hide();
         scene.pane->followSurroundings();
         QCOMPARE(scene.pane->isSolid(), solid);
+    }
+
+    void solidWidgetRepaintsWhereTheBackgroundMoves()
+    {
+        // Qt leaves out of the background's repaint what an opaque widget covers: a widget that
+        // paints the background beneath itself must repaint wherever the scene moved under it.
+        Scene scene;
+        auto* sheet = new QWidget(scene.layer);
+        sheet->setGeometry(0, 0, 90, 300); // beside the tile, over the background alone
+        sheet->lower();
+        sheet->show();
+        auto* beneath = new BackgroundBeneath(*sheet);
+        beneath->followSurroundings();
+        QVERIFY(beneath->isSolid());
+        QCoreApplication::processEvents();
+        QRegion moved;
+        connect(scene.background, &ZuveBackground::changed, sheet, [&](const QRegion& region) { moved += region; });
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        sheet->installEventFilter(&painted);
+        for (int frame = 0; frame < 90; ++frame) {
+            scene.clock.advance(1.0 / 30);
+            scene.frames.tick();
+            QCoreApplication::processEvents();
+        }
+        const QRegion under = moved & sheet->geometry();
+        QVERIFY(!under.isEmpty()); // the scene did move there
+        QVERIFY((under - painted.region.translated(sheet->pos())).isEmpty());
     }
 
     void solidRepaintLeavesTheLayersUnder()
