@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace zd {
 
 namespace {
@@ -89,17 +91,21 @@ void PuckRow::setDevice(const ZuveDevice& device, bool selected, bool live)
     update();
 }
 
-void PuckRow::paintEvent(QPaintEvent*)
+void PuckRow::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // Drawn once per look and copied: the background moves under the row all the time.
     const bool selected = chosen();
-    painter.setBrush(selected ? withOpacity(ZuveTheme::zuveBlue(), 0.10) : rgb(1, 1, 1, isDown() ? 0.06 : 0.03));
-    painter.setPen(QPen(selected ? withOpacity(ZuveTheme::zuveBlue(), 0.5) : ZuveTheme::panelStroke(), 1));
-    painter.drawRoundedRect(r, Corner, Corner);
-    if (showsFocusRing(this))
-        paintFocusRing(painter, r, Corner);
+    const bool down = isDown();
+    const bool ring = showsFocusRing(this);
+    m_picture.paint(this, event, std::tuple{selected, down, ring}, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setBrush(selected ? withOpacity(ZuveTheme::zuveBlue(), 0.10) : rgb(1, 1, 1, down ? 0.06 : 0.03));
+        painter.setPen(QPen(selected ? withOpacity(ZuveTheme::zuveBlue(), 0.5) : ZuveTheme::panelStroke(), 1));
+        painter.drawRoundedRect(r, Corner, Corner);
+        if (ring)
+            paintFocusRing(painter, r, Corner);
+    });
 }
 
 } // namespace zd

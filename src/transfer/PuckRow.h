@@ -3,6 +3,7 @@
 #include "link/LinkRecords.h"
 
 #include "kit/ChoiceButton.h"
+#include "kit/PaintCache.h"
 
 #include <functional>
 
@@ -38,6 +39,7 @@ private:
     PeerLabel* m_name;
     QLabel* m_detail;
     QLabel* m_check;
+    PaintCache m_picture;
 };
 
 } // namespace zd

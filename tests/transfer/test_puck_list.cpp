@@ -80,6 +80,27 @@ private slots:
                                                           << QStringList{QStringLiteral("Pearl")} << -1 << false
                                                           << QStringList{pearl};
     }
+    void aRowRedrawsWhenChosenAndLetGo()
+    {
+        // A row's face is drawn once per look and copied: choosing it and letting it go show.
+        ShownList shown;
+        PuckList& list = shown.list;
+        // The row's own face, without the labels on it.
+        const auto face = [&] {
+            PuckRow* row = list.rows().at(0);
+            QImage image(row->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            row->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            return image;
+        };
+        list.setLook(PuckListLook{{{Pearl}, {Onyx}}, std::nullopt, false});
+        const QImage plain = face();
+        list.setLook(PuckListLook{{{Pearl, true}, {Onyx}}, Pearl.id, false});
+        QVERIFY(face() != plain);
+        list.setLook(PuckListLook{{{Pearl}, {Onyx}}, std::nullopt, false});
+        QCOMPARE(face(), plain);
+    }
+
     void showsItsLook()
     {
         QFETCH(PuckListLook, look);
