@@ -1,5 +1,6 @@
 #include "TileChart.h"
 
+#include "kit/ConvexFill.h"
 #include "kit/PoolThreadPainting.h"
 #include "kit/RegionBlit.h"
 #include "kit/ZuveTheme.h"
@@ -103,15 +104,6 @@ double sparkY(double v, double h)
     return v < 0.95 ? h * (1 - v) : h * 0.05;
 }
 
-// `src` (premultiplied) over `dst`.
-QRgb over(QRgb src, QRgb dst)
-{
-    const uint keep = 255 - qAlpha(src);
-    const auto part = [keep](uint channel) { return (channel * keep + 127) / 255; };
-    return qRgba(qRed(src) + part(qRed(dst)), qGreen(src) + part(qGreen(dst)), qBlue(src) + part(qBlue(dst)),
-                 qAlpha(src) + part(qAlpha(dst)));
-}
-
 // The area under a line whose points run left to right, down to `foot`, fading from 30 % of the
 // accent at the chart's top to nothing at the foot. Where the painter draws straight onto a
 // picture (no clip, no rotation) it is filled a column of pixels at a time, a small part of the
@@ -152,12 +144,8 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         const double g = std::clamp((row + 0.5 - chartTop) / (bottom - chartTop), 0.0, 1.0);
         QColor colour = top;
         colour.setAlphaF(float(top.alphaF() * (1 - g)));
-        fade[size_t(row - firstRow)] = colour.rgba64().premultiplied().toArgb32();
+        fade[size_t(row - firstRow)] = paintedColour(colour);
     }
-    const auto scaled = [](QRgb colour, double coverage) {
-        const auto part = [coverage](int channel) { return int(channel * coverage + 0.5); };
-        return qRgba(part(qRed(colour)), part(qGreen(colour)), part(qBlue(colour)), part(qAlpha(colour)));
-    };
     qsizetype segment = 0;
     const int firstColumn = std::max(0, int(std::floor(left)));
     const int lastColumn = std::min(image->width() - 1, int(std::ceil(right)) - 1);
@@ -175,9 +163,8 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
             const double coverage = std::clamp(across, 0.0, 1.0) * std::clamp(down, 0.0, 1.0);
             if (coverage <= 0)
                 continue;
-            QRgb& pixel = reinterpret_cast<QRgb*>(image->scanLine(row))[column];
-            const QRgb colour = fade[size_t(row - firstRow)];
-            pixel = over(coverage >= 1 ? colour : scaled(colour, coverage), pixel);
+            blendCoverage(reinterpret_cast<QRgb*>(image->scanLine(row)) + column, 1, fade[size_t(row - firstRow)],
+                          int(coverage * 255 + 0.5));
         }
     }
 }
