@@ -59,6 +59,14 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(ZD_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ZD_APP_ID)));
 
+    // A signal to end quits as closing the window does: what main() made is taken down in order,
+    // which ends the upload, the link and the scan, and lets go of the lock and socket. Watched
+    // before the lock is taken, so that a signal that comes as soon as the socket exists is not
+    // the default one that kills the program and leaves them behind; it is read once the window's
+    // event loop runs.
+    zd::InterruptWatch interrupts;
+    QObject::connect(&interrupts, &zd::InterruptWatch::interruptRequested, &app, &QCoreApplication::quit);
+
     // Before anything is shown or logged: a second start only hands its files to the running
     // window and brings it forward.
     zd::SingleInstance instance(zd::SingleInstance::defaultFolder());
@@ -71,11 +79,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ZireDozever is already running but does not answer; close it and start again\n");
         return 1;
     }
-    // From here a signal to end quits as closing the window does: what main() made is taken down
-    // in order, which ends the upload, the link and the scan, and lets go of the lock and socket.
-    zd::InterruptWatch interrupts;
-    QObject::connect(&interrupts, &zd::InterruptWatch::interruptRequested, &app, &QCoreApplication::quit);
-
     zd::applyZuveAppearance();
 
     zd::SystemClock clock;
