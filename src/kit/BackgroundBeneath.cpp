@@ -21,10 +21,8 @@ bool onlyBackgroundBeneath(const QWidget& widget, const ZuveBackground& backgrou
         if (above->graphicsEffect())
             return false;
         area.translate(above->pos());
-        const QWidget* parent = above->parentWidget();
-        if (!parent)
-            return false;
-        for (const QObject* child : parent->children()) {
+        // Not a window, so it has a parent.
+        for (const QObject* child : above->parentWidget()->children()) {
             if (child == above)
                 break;
             auto* sibling = qobject_cast<const QWidget*>(child);

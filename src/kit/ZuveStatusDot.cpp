@@ -7,23 +7,31 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 
 namespace zd {
 
+double statusDotBreath(bool pulses, double secondsShown)
+{
+    return pulses ? breathing(secondsShown, 1.1) : 0.0;
+}
+
+DotLook statusDotLookAt(double breath)
+{
+    return {1.0 + 0.15 * breath, 3.0 + 5.0 * breath};
+}
+
 DotLook statusDotLook(bool pulses, double secondsShown)
 {
-    const double v = pulses ? breathing(secondsShown, 1.1) : 0.0;
-    return {1.0 + 0.15 * v, 3.0 + 5.0 * v};
+    return statusDotLookAt(statusDotBreath(pulses, secondsShown));
 }
 
 ZuveStatusDot::ZuveStatusDot(QColor colour, bool pulses, QWidget* parent)
     : AnimatedWidget(Rate, parent), m_colour(std::move(colour)), m_pulses(pulses)
 {
-    setFixedSize(Diameter + 2 * GlowMargin, Diameter + 2 * GlowMargin);
+    setFixedSize(Side, Side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAnimated(m_pulses);
 }
@@ -72,8 +80,9 @@ void drawDot(QPainter& painter, QSizeF size, const QColor& colour, DotLook look)
 
 // The dot at one step of its breathing, drawn once for its colour and pixel ratio: a gradient
 // this size drawn on the window's thread costs a handoff to Qt's thread pool every frame.
-const QImage& dotPicture(QSize size, double pixelRatio, const QColor& colour, int step)
+const QImage& dotPicture(double pixelRatio, const QColor& colour, int step)
 {
+    const QSize size(ZuveStatusDot::Side, ZuveStatusDot::Side);
     using Key = std::tuple<QRgb, double, int>;
     static std::map<Key, QImage> pictures;
     const Key key{colour.rgba(), pixelRatio, step};
@@ -84,10 +93,9 @@ const QImage& dotPicture(QSize size, double pixelRatio, const QColor& colour, in
     QImage picture((QSizeF(size) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(pixelRatio);
     picture.fill(Qt::transparent);
-    const double v = double(step) / BreathSteps;
     paintOnPoolThread([&] {
         QPainter painter(&picture);
-        drawDot(painter, size, colour, {1.0 + 0.15 * v, 3.0 + 5.0 * v});
+        drawDot(painter, size, colour, statusDotLookAt(double(step) / BreathSteps));
     });
     return pictures.emplace(key, std::move(picture)).first->second;
 }
@@ -95,9 +103,9 @@ const QImage& dotPicture(QSize size, double pixelRatio, const QColor& colour, in
 
 void ZuveStatusDot::paintEvent(QPaintEvent*)
 {
-    const int step = int(std::lround(std::clamp((look().glow - 3.0) / 5.0, 0.0, 1.0) * BreathSteps));
+    const int step = int(std::lround(statusDotBreath(m_pulses, elapsed()) * BreathSteps));
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), dotPicture(size(), devicePixelRatioF(), m_colour, step));
+    painter.drawImage(QPointF(0, 0), dotPicture(devicePixelRatioF(), m_colour, step));
 }
 
 } // namespace zd

@@ -41,15 +41,19 @@ protected:
     }
 };
 
-// Counts the paint events a widget gets.
+// Counts the paint events a widget gets, and where they asked it to paint.
 class PaintCount : public QObject {
 public:
     int count = 0;
+    QRegion region;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        count += event->type() == QEvent::Paint;
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
@@ -166,15 +170,7 @@ private slots:
         QCoreApplication::processEvents();
         QRegion moved;
         connect(scene.background, &ZuveBackground::changed, sheet, [&](const QRegion& region) { moved += region; });
-        struct Painted : QObject {
-            QRegion region;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    region += static_cast<QPaintEvent*>(event)->region();
-                return false;
-            }
-        } painted;
+        PaintCount painted;
         sheet->installEventFilter(&painted);
         for (int frame = 0; frame < 90; ++frame) {
             scene.clock.advance(1.0 / 30);
