@@ -4,8 +4,10 @@
 
 #include <QCache>
 #include <QHash>
+#include <QThreadPool>
 
 #include <future>
+#include <memory>
 
 namespace zd {
 
@@ -23,7 +25,12 @@ void preloadPicture(const QString& name)
     if (originals().contains(name))
         return;
     const auto path = resourcePath(name, QStringLiteral("png"));
-    originals().insert(name, std::async(std::launch::async, [path] { return path ? QImage(*path) : QImage(); }).share());
+    // Decoded on Qt's pool rather than a thread of its own: the application waits for the pool as
+    // it ends, while Qt's image readers still exist. A thread that outlived it (a program ended as
+    // soon as it started) blocked the program's exit on a reader's lock Qt had already torn down.
+    auto decoded = std::make_shared<std::promise<QImage>>();
+    originals().insert(name, decoded->get_future().share());
+    QThreadPool::globalInstance()->start([decoded, path] { decoded->set_value(path ? QImage(*path) : QImage()); });
 }
 
 QImage fittedPicture(const QString& name, QSizeF box, double dpr)

@@ -6,7 +6,7 @@
 
 namespace zd {
 
-// Starts decoding the PNG resource `name` on a thread of its own, so that the first frames that
+// Starts decoding the PNG resource `name` on a pool thread, so that the first frames that
 // show it find it ready.
 void preloadPicture(const QString& name);
 
