@@ -1,10 +1,7 @@
 #include "LinuxVoicePlatform.h"
 
-#include "MediaFilePlayer.h"
-#include "MicrophoneCapture.h"
-#include "PocketSphinxRecognizer.h"
+#include "LateVoiceDevices.h"
 #include "ReplyAudioFile.h"
-#include "TextSpeech.h"
 
 #include "kit/Resources.h"
 
@@ -26,10 +23,11 @@ VoicePlatform makeLinuxVoicePlatform()
 {
     VoicePlatform platform;
     platform.authority = std::make_unique<DesktopAuthority>();
-    platform.capture = std::make_unique<MicrophoneCapture>();
-    platform.recognizer = std::make_unique<PocketSphinxRecognizer>();
-    platform.player = std::make_unique<MediaFilePlayer>();
-    platform.synth = std::make_unique<TextSpeech>();
+    VoiceDevices devices = makeLateVoiceDevices();
+    platform.capture = std::move(devices.capture);
+    platform.recognizer = std::move(devices.recognizer);
+    platform.player = std::move(devices.player);
+    platform.synth = std::move(devices.synth);
     platform.soundPath = [](const QString& name) { return resourcePath(name, QStringLiteral("wav")); };
     platform.replyAudioPath = [] { return replyAudioPath(); };
     return platform;

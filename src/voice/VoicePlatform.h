@@ -101,6 +101,15 @@ signals:
     void finished();
 };
 
+// The parts of the platform that reach the desktop's sound and speech stacks: made on the main
+// thread by the voice library, which the program loads late.
+struct VoiceDevices {
+    std::unique_ptr<AudioCapture> capture;
+    std::unique_ptr<SpeechRecognizer> recognizer;
+    std::unique_ptr<AudioPlayer> player;
+    std::unique_ptr<SpeechSynth> synth;
+};
+
 // Everything the voice manager needs from the machine, with where its sounds and reply audio live.
 struct VoicePlatform {
     std::unique_ptr<VoiceAuthority> authority;
