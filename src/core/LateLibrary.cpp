@@ -1,5 +1,7 @@
 #include "LateLibrary.h"
 
+#include "FirstFrame.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +13,6 @@
 #include <QThreadPool>
 
 #include <mutex>
-#include <vector>
 
 Q_LOGGING_CATEGORY(lateLibraryLog, "zd.modules", QtWarningMsg)
 
@@ -26,17 +27,6 @@ QString moduleFile(const QString& name)
     if (besideProgram.exists(file))
         return besideProgram.filePath(file);
     return QDir(QStringLiteral(ZD_BUILD_MODULE_FOLDER)).filePath(file);
-}
-
-// Loads that wait for the first frame, and whether it is out; main thread only.
-struct FirstFrameGate {
-    bool out = false;
-    std::vector<std::function<void()>> waiting;
-};
-FirstFrameGate& firstFrameGate()
-{
-    static FirstFrameGate gate;
-    return gate;
 }
 
 } // namespace
@@ -76,18 +66,13 @@ LateLibrary::~LateLibrary() = default;
 
 void LateLibrary::whenLoaded(QObject* context, std::function<void(bool)> loaded)
 {
-    auto start = [state = m_state, context = QPointer<QObject>(context), loaded = std::move(loaded)]() mutable {
-        QThreadPool::globalInstance()->start([state, context, loaded = std::move(loaded)] {
+    whenFirstFrameIsOut(context, [state = m_state, context = QPointer<QObject>(context), loaded = std::move(loaded)] {
+        QThreadPool::globalInstance()->start([state, context, loaded] {
             const bool ok = state->load();
             if (context)
                 QMetaObject::invokeMethod(context.data(), [loaded, ok] { loaded(ok); }, Qt::QueuedConnection);
         });
-    };
-    FirstFrameGate& gate = firstFrameGate();
-    if (gate.out)
-        start();
-    else
-        gate.waiting.push_back(std::move(start));
+    });
 }
 
 QFunctionPointer LateLibrary::resolve(const char* symbol)
@@ -106,16 +91,6 @@ QString LateLibrary::errorString() const
 QString LateLibrary::filePath() const
 {
     return m_state->library.fileName();
-}
-
-void LateLibrary::firstFrameIsOut()
-{
-    FirstFrameGate& gate = firstFrameGate();
-    if (gate.out)
-        return;
-    gate.out = true;
-    for (auto& start : std::exchange(gate.waiting, {}))
-        start();
 }
 
 } // namespace zd

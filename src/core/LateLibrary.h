@@ -25,7 +25,7 @@ public:
     LateLibrary(const LateLibrary&) = delete;
     LateLibrary& operator=(const LateLibrary&) = delete;
 
-    // Starts loading on Qt's pool once the first frame is out (at once if it already is) and
+    // Starts loading on Qt's pool once the first frame is out (see FirstFrame.h) and
     // calls `loaded` on `context`'s thread when done, with whether it worked. Called for each
     // library at most once.
     void whenLoaded(QObject* context, std::function<void(bool loaded)> loaded);
@@ -35,9 +35,6 @@ public:
     // Why the library could not be loaded; empty while it loads or when it did.
     QString errorString() const;
     QString filePath() const;
-
-    // The window's first frame is out: loads that were waiting for it start.
-    static void firstFrameIsOut();
 
 private:
     struct State;

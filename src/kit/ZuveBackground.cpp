@@ -3,6 +3,8 @@
 #include "BackgroundScene.h"
 #include "RegionBlit.h"
 
+#include "core/FirstFrame.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -37,6 +39,11 @@ void ZuveBackground::paintEvent(QPaintEvent* event)
     // a partial one (the frame clock's, or something over the scene changing) keeps the frame on
     // screen, so that the rest of the widget stays consistent with it.
     const bool whole = (QRegion(rect()) - event->region()).isEmpty();
+    if (!m_painted) {
+        m_painted = true;
+        // Queued: the frame this paint belongs to goes to the display before the waiting work.
+        QMetaObject::invokeMethod(this, &firstFrameIsOut, Qt::QueuedConnection);
+    }
     if (m_plainFirstFrame) {
         m_plainFirstFrame = false;
         QPainter(this).fillRect(event->rect(), background::fillColour());

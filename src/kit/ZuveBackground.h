@@ -44,6 +44,7 @@ private:
 
     double m_energy;
     bool m_plainFirstFrame = false;
+    bool m_painted = false;
     background::BackgroundRenderer m_renderer;
 };
 

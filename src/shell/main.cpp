@@ -8,6 +8,7 @@
 #include "ZuveSection.h"
 
 #include "core/Clock.h"
+#include "core/FirstFrame.h"
 #include "core/InterruptWatch.h"
 #include "core/RunLog.h"
 #include "link/BluetoothManager.h"
@@ -57,7 +58,9 @@ int main(int argc, char** argv)
     }
     // Ties the window to the installed launcher entry and icon (docks, window lists, Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(ZD_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ZD_APP_ID)));
+    // Looking the icon up reads the icon themes' indexes, which took longer than anything else
+    // before the first frame; the window gets its icon a moment after it shows.
+    zd::whenFirstFrameIsOut(&app, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ZD_APP_ID))); });
 
     // A signal to end quits as closing the window does: what main() made is taken down in order,
     // which ends the upload, the link and the scan, and lets go of the lock and socket. Watched

@@ -1,21 +1,41 @@
 #include "StartupPictures.h"
 
+#include "core/FirstFrame.h"
 #include "kit/Resources.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QHash>
 #include <QThreadPool>
 
-#include <future>
 #include <memory>
+#include <mutex>
 
 namespace zd {
 
 namespace {
-// Decoded pictures by name; touched on the main thread only.
-QHash<QString, std::shared_future<QImage>>& originals()
+// One picture's decoding: on Qt's pool once the first frame is out (it would compete with that
+// frame for the processor), or by the first frame that needs it if that comes sooner. The
+// application waits for the pool as it ends, while Qt's image readers still exist.
+struct Decoding {
+    std::optional<QString> path;
+    std::once_flag once;
+    QImage image;
+
+    const QImage& decoded()
+    {
+        std::call_once(once, [this] {
+            if (path)
+                image = QImage(*path);
+        });
+        return image;
+    }
+};
+
+// By name; touched on the main thread only.
+QHash<QString, std::shared_ptr<Decoding>>& originals()
 {
-    static QHash<QString, std::shared_future<QImage>> pictures;
+    static QHash<QString, std::shared_ptr<Decoding>> pictures;
     return pictures;
 }
 } // namespace
@@ -24,20 +44,19 @@ void preloadPicture(const QString& name)
 {
     if (originals().contains(name))
         return;
-    const auto path = resourcePath(name, QStringLiteral("png"));
-    // Decoded on Qt's pool rather than a thread of its own: the application waits for the pool as
-    // it ends, while Qt's image readers still exist. A thread that outlived it (a program ended as
-    // soon as it started) blocked the program's exit on a reader's lock Qt had already torn down.
-    auto decoded = std::make_shared<std::promise<QImage>>();
-    originals().insert(name, decoded->get_future().share());
-    QThreadPool::globalInstance()->start([decoded, path] { decoded->set_value(path ? QImage(*path) : QImage()); });
+    auto decoding = std::make_shared<Decoding>();
+    decoding->path = resourcePath(name, QStringLiteral("png"));
+    originals().insert(name, decoding);
+    whenFirstFrameIsOut(QCoreApplication::instance(), [decoding] {
+        QThreadPool::globalInstance()->start([decoding] { decoding->decoded(); });
+    });
 }
 
 QImage fittedPicture(const QString& name, QSizeF box, double dpr)
 {
     static QCache<QString, QImage> fitted(16);
     preloadPicture(name);
-    const QImage original = originals()[name].get();
+    const QImage& original = originals()[name]->decoded();
     if (original.isNull() || box.isEmpty())
         return {};
     const QString key = QStringLiteral("%1/%2x%3@%4").arg(name).arg(box.width()).arg(box.height()).arg(dpr);

@@ -10,7 +10,6 @@
 #include "StartupPictures.h"
 #include "StartupText.h"
 
-#include "core/LateLibrary.h"
 #include "kit/ZuveButton.h"
 #include "link/BluetoothManager.h"
 
@@ -248,11 +247,8 @@ void StartupReveal::paintEvent(QPaintEvent* event)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
         qCDebug(startupLog, "first start-up frame painted at %.6f after %.0f ms of main-thread processor time",
                 double(QDateTime::currentMSecsSinceEpoch()) / 1000, double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
-        // The sound system, and the libraries behind it, start once the first frame is out.
-        QTimer::singleShot(0, this, [this] {
-            LateLibrary::firstFrameIsOut();
-            m_audio->allowLoading();
-        });
+        // The sound system starts once the first frame is out.
+        QTimer::singleShot(0, this, [this] { m_audio->allowLoading(); });
     }
 }
 

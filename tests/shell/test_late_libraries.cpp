@@ -1,6 +1,7 @@
 // The sound and speech libraries the program loads once its window is up: that they load with
-// everything they need from the program, not before the first frame, and that the voice works on
-// as a machine without devices when its library is missing.
+// everything they need from the program, not before the first frame (nor other work that waits
+// for it), and that the voice works on as a machine without devices when its library is missing.
+#include "core/FirstFrame.h"
 #include "core/LateLibrary.h"
 #include "startup/StartupAudio.h"
 #include "startup/StartupPlayers.h"
@@ -27,7 +28,7 @@ class LateLibrariesTest : public QObject {
     Q_OBJECT
 private slots:
     // Runs first: nothing in this program has said that a first frame is out.
-    void aLoadWaitsForTheFirstFrame()
+    void workWaitsForTheFirstFrame()
     {
         // What the program makes of them, so that this test program holds what the real one does.
         const VoicePlatform platform = makeLinuxVoicePlatform();
@@ -36,14 +37,27 @@ private slots:
         QObject context;
         std::optional<bool> loaded;
         library.whenLoaded(&context, [&loaded](bool ok) { loaded = ok; });
+        int stepsOfAGoneContext = 0;
+        {
+            QObject gone;
+            whenFirstFrameIsOut(&gone, [&stepsOfAGoneContext] { ++stepsOfAGoneContext; });
+        }
         QCoreApplication::processEvents();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QVERIFY(!loaded);
 
-        LateLibrary::firstFrameIsOut();
+        firstFrameIsOut();
         QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), LoadWaitMs);
         QVERIFY2(*loaded, qPrintable(library.errorString()));
+        QCOMPARE(stepsOfAGoneContext, 0);
+
+        // Once it is out, later work runs in a later turn of the event loop, not inside the call.
+        bool ran = false;
+        whenFirstFrameIsOut(&context, [&ran] { ran = true; });
+        QVERIFY(!ran);
+        QCoreApplication::processEvents();
+        QVERIFY(ran);
     }
 
     void eachLibraryLoadsWithItsEntry_data()

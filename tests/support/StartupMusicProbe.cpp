@@ -6,6 +6,7 @@
 //
 //   zd-music-probe [SECONDS]   (50 by default: the start and two loop points)
 #include "core/Clock.h"
+#include "core/FirstFrame.h"
 #include "core/LateLibrary.h"
 #include "link/BluetoothManager.h"
 #include "sim/SimCentral.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     std::printf("started %.3f\n", double(started) / 1000);
     sequence.start();
     // No window here: nothing waits for a first frame.
-    zd::LateLibrary::firstFrameIsOut();
+    zd::firstFrameIsOut();
     audio->allowLoading();
     // The volume the sequence has reached, each time it changes, against the time since start.
     double last = -1;
