@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace zd {
@@ -169,18 +170,30 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
     }
 }
 
+// The angle `rate * t` (radians) brought within half a turn of zero. The dashboard's times run to
+// hundreds of millions of seconds, where the C library's sine takes its slow argument reduction:
+// a chart that brings each rate's angle down once a frame takes the fast one for every point.
+double angleAt(double rate, double t)
+{
+    return std::remainder(rate * t, 2 * std::numbers::pi);
+}
+
 void drawSpark(QPainter& painter, QSizeF size, double t, const QColor& accent)
 {
     const double w = size.width();
     const double h = size.height();
+    const double back1 = angleAt(0.8, t);
+    const double back2 = angleAt(0.5, t);
+    const double front1 = angleAt(1, t);
+    const double front2 = angleAt(0.6, t);
     QPolygonF back;
     QPolygonF front;
     back.reserve(47);
     front.reserve(47);
     for (int i = 0; i <= 46; ++i) {
         const double x = i * w / 46;
-        back << QPointF(x, sparkY(0.5 + 0.1 * std::sin(0.9 * i - 0.8 * t) + 0.22 * std::sin(0.38 * i - 0.5 * t), h));
-        front << QPointF(x, sparkY(0.5 + 0.12 * std::sin(1.3 * i + t) + 0.34 * std::sin(0.6 * t + i / 2.0), h));
+        back << QPointF(x, sparkY(0.5 + 0.1 * std::sin(0.9 * i - back1) + 0.22 * std::sin(0.38 * i - back2), h));
+        front << QPointF(x, sparkY(0.5 + 0.12 * std::sin(1.3 * i + front1) + 0.34 * std::sin(front2 + i / 2.0), h));
     }
     // The lines as separate segments rather than polylines: Qt rasterises straight segments with
     // flat or square caps directly, and strokes a polyline's joins through its general path
@@ -213,9 +226,10 @@ void drawBars(QPainter& painter, QSizeF size, double t, const QColor& accent)
     const double bar = 0.62 * slot;
     const double inset = (slot - bar) / 2;
     painter.setPen(Qt::NoPen);
+    const double swing = angleAt(1.4, t);
     for (int i = 0; i < 12; ++i) {
         const double base = BarHeights[size_t(i)];
-        const double height = base * (0.82 + 0.18 * std::sin(1.4 * t + i)) * h;
+        const double height = base * (0.82 + 0.18 * std::sin(swing + i)) * h;
         const double x = inset + i * slot;
         const double y = h - height;
         painter.setBrush(withOpacity(accent, 0.32 + 0.5 * base));
