@@ -59,12 +59,14 @@ void BackgroundBeneath::followSurroundings()
     if (solid == isSolid())
         return;
     m_widget.setAttribute(Qt::WA_OpaquePaintEvent, solid);
+    if (m_background)
+        m_background->setCoveredBy(&m_widget, solid);
     m_widget.update();
 }
 
 void BackgroundBeneath::backgroundChanged(const QRegion& region)
 {
-    // Qt no longer repaints the background where this opaque widget covers it.
+    // The background does not repaint itself where this opaque widget covers it.
     if (!isSolid() || !m_background)
         return;
     const QPoint offset = m_widget.mapTo(m_widget.window(), QPoint()) - m_background->mapTo(m_widget.window(), QPoint());

@@ -35,9 +35,12 @@ constexpr int GlowRefreshFrames = 3;
 // whole.
 constexpr double LongestStep = 0.1;
 
-QImage canvas(QSize size, qreal ratio)
+// The picture is opaque: kept without alpha, Qt copies it onto the window's backing store (itself
+// without alpha) line by line, where a picture with alpha is blended pixel by pixel. The same
+// bytes as an opaque premultiplied picture, so the fills that write pixels directly work alike.
+QImage canvas(QSize size, qreal ratio, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * ratio, format);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -110,7 +113,7 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
             p.drawEllipse(cell.centre, radius, radius);
         }
     }
-    m_vignette = canvas(size, ratio);
+    m_vignette = canvas(size, ratio, QImage::Format_ARGB32_Premultiplied);
     m_vignette.fill(Qt::transparent);
     {
         QPainter p(&m_vignette);

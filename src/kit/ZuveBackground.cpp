@@ -5,6 +5,7 @@
 
 #include "core/FirstFrame.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -29,8 +30,33 @@ void ZuveBackground::showChange(const QRegion& region)
 {
     if (region.isEmpty())
         return;
-    update(region);
+    // Painted under a widget that paints over all of it, the picture would be copied twice: Qt
+    // repaints a widget's own update in full, whatever opaque widget of another branch lies over it.
+    update(region - covered());
     emit changed(region);
+}
+
+bool ZuveBackground::paintsTheWindow(const QPainter& painter) const
+{
+    QBackingStore* store = window()->backingStore();
+    return store && store->paintDevice() && painter.paintEngine() == store->paintDevice()->paintEngine();
+}
+
+void ZuveBackground::setCoveredBy(QWidget* widget, bool covered)
+{
+    m_covers.removeAll(widget);
+    m_covers.removeAll(nullptr);
+    if (covered)
+        m_covers.append(widget);
+}
+
+QRegion ZuveBackground::covered() const
+{
+    QRegion region;
+    for (const QPointer<QWidget>& cover : m_covers)
+        if (cover && cover->isVisible())
+            region += cover->visibleRegion().translated(cover->mapTo(window(), QPoint()) - mapTo(window(), QPoint()));
+    return region;
 }
 
 void ZuveBackground::paintEvent(QPaintEvent* event)
@@ -53,7 +79,11 @@ void ZuveBackground::paintEvent(QPaintEvent* event)
     m_renderer.advance(size(), devicePixelRatioF(), whole ? t() : m_renderer.time());
     const QImage& frame = m_renderer.frame();
     QPainter painter(this);
-    drawImageOver(painter, event->region(), frame);
+    // Qt paints the whole stack of widgets where something see-through changed, and leaves out
+    // of this widget's share only what its own opaque siblings cover, not the opaque widgets
+    // deeper in the screens over it: those paint over the picture in the same pass. Into
+    // anything but the window (a grab of this widget alone) the whole picture goes.
+    drawImageOver(painter, paintsTheWindow(painter) ? event->region() - covered() : event->region(), frame);
 }
 
 void ZuveBackground::drawBeneath(QPainter& painter, const QWidget& widget, const QRegion& region)

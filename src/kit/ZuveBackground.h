@@ -3,6 +3,9 @@
 #include "BackgroundRenderer.h"
 #include "FrameClock.h"
 
+#include <QList>
+#include <QPointer>
+
 namespace zd {
 
 // The animated scene behind every screen, brought forward 30 times a second while on screen; its
@@ -28,11 +31,17 @@ public:
     // Paints, on a widget of the same window, the part of the picture on screen that lies
     // beneath the widget's `region`, as though the widget were see-through there.
     void drawBeneath(QPainter& painter, const QWidget& widget, const QRegion& region);
+    // `widget`, of the same window, paints the background beneath itself and is opaque, or no
+    // longer: while it is, this widget does not repaint its own picture where that one covers
+    // it, since the widget repaints its share (see changed()).
+    void setCoveredBy(QWidget* widget, bool covered);
+    // Where such widgets, shown, cover it (in its coordinates): it leaves that part of its
+    // picture to them when it paints the window.
+    QRegion covered() const;
 
 signals:
-    // The picture changed where the region lies (in this widget's coordinates). Qt leaves out of
-    // the background's own repaint what opaque widgets over it cover; those that paint the
-    // background beneath themselves repaint their share.
+    // The picture changed where the region lies (in this widget's coordinates). The widgets that
+    // paint the background beneath themselves repaint their share.
     void changed(const QRegion& region);
 
 protected:
@@ -41,11 +50,14 @@ protected:
 
 private:
     void showChange(const QRegion& region);
+    // Whether `painter` paints into the window's backing store, as opposed to a grab.
+    bool paintsTheWindow(const QPainter& painter) const;
 
     double m_energy;
     bool m_plainFirstFrame = false;
     bool m_painted = false;
     background::BackgroundRenderer m_renderer;
+    QList<QPointer<QWidget>> m_covers;
 };
 
 } // namespace zd

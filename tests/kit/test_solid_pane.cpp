@@ -157,8 +157,8 @@ private slots:
 
     void solidWidgetRepaintsWhereTheBackgroundMoves()
     {
-        // Qt leaves out of the background's repaint what an opaque widget covers: a widget that
-        // paints the background beneath itself must repaint wherever the scene moved under it.
+        // The background leaves out of its own repaint what an opaque widget covers: a widget
+        // that paints the background beneath itself must repaint wherever the scene moved under it.
         Scene scene;
         auto* sheet = new QWidget(scene.layer);
         sheet->setGeometry(0, 0, 90, 300); // beside the tile, over the background alone
@@ -180,6 +180,49 @@ private slots:
         const QRegion under = moved & sheet->geometry();
         QVERIFY(!under.isEmpty()); // the scene did move there
         QVERIFY((under - painted.region.translated(sheet->pos())).isEmpty());
+    }
+
+    // The background leaves to a solid widget the part of its picture the widget covers, and
+    // takes it back when the widget turns see-through or hides; the window shows the picture
+    // there all the same, as the background grabbed alone does.
+    void theBackgroundLeavesASolidWidgetItsShare()
+    {
+        Scene scene;
+        auto* sheet = new QWidget(scene.layer);
+        sheet->setGeometry(0, 0, 90, 300);
+        sheet->lower();
+        sheet->show();
+        auto* beneath = new BackgroundBeneath(*sheet);
+        beneath->followSurroundings();
+        QVERIFY(beneath->isSolid());
+        const auto sheetCovered = [&] { return scene.background->covered() & sheet->geometry(); };
+        QCOMPARE(sheetCovered(), QRegion(sheet->geometry()));
+        // Something see-through over the sheet changes from frame to frame: Qt repaints every
+        // layer there, the background included.
+        auto* glass = new Owner(scene.layer);
+        glass->setGeometry(10, 100, 200, 60);
+        glass->show();
+        for (int frame = 0; frame < 30; ++frame) {
+            scene.clock.advance(1.0 / 30);
+            scene.frames.tick();
+            glass->update();
+            QCoreApplication::processEvents();
+        }
+        const QImage alone = scene.background->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(alone.size(), scene.window.size());
+        const QRect clearOfTheGlass(0, 0, 90, 100);
+        QCOMPARE(scene.picture().copy(clearOfTheGlass), alone.copy(clearOfTheGlass));
+
+        sheet->setGraphicsEffect(new QGraphicsOpacityEffect);
+        beneath->followSurroundings();
+        QVERIFY(!beneath->isSolid());
+        QVERIFY(sheetCovered().isEmpty());
+        sheet->setGraphicsEffect(nullptr);
+        beneath->followSurroundings();
+        QVERIFY(beneath->isSolid());
+        QCOMPARE(sheetCovered(), QRegion(sheet->geometry()));
+        sheet->hide();
+        QVERIFY(sheetCovered().isEmpty());
     }
 
     void solidRepaintLeavesTheLayersUnder()
