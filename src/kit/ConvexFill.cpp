@@ -81,6 +81,20 @@ uint byteMul(uint x, uint a)
     return uint(t) | uint(t >> 24);
 }
 
+// How far x lies right of a straight edge running down a row from e0 (at its top) to e1 (at its
+// bottom), taken where positive and integrated over the row's height: the area of the row left of
+// x and right of the edge.
+double pastEdge(double x, double e0, double e1)
+{
+    const double a = std::min(e0, e1);
+    const double b = std::max(e0, e1);
+    if (x <= a)
+        return 0;
+    if (x >= b)
+        return x - (a + b) / 2;
+    return (x - a) * (x - a) / (2 * (b - a));
+}
+
 int coverageOf(double covered)
 {
     return std::min(255, int(covered * 256));
@@ -142,15 +156,19 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
         double fullFrom = std::numeric_limits<double>::max();
         double fullTo = std::numeric_limits<double>::lowest();
         double topLo = fullFrom, topHi = fullTo, bottomLo = fullFrom, bottomHi = fullTo;
+        // Whether the piece runs the row's whole height with its corners on its top and bottom
+        // only: then each of its sides is one straight edge.
+        bool straightSides = true;
         for (int i = 0; i < piece.size; ++i) {
             const QPointF p = piece.points[i];
             if (p.y() == y) {
                 topLo = std::min(topLo, p.x());
                 topHi = std::max(topHi, p.x());
-            }
-            if (p.y() == y + 1) {
+            } else if (p.y() == y + 1) {
                 bottomLo = std::min(bottomLo, p.x());
                 bottomHi = std::max(bottomHi, p.x());
+            } else {
+                straightSides = false;
             }
         }
         int full0 = 0;
@@ -165,9 +183,15 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
         const int x0 = std::max(bounds.left(), int(std::floor(span.left())));
         const int x1 = std::min(bounds.right(), int(std::ceil(span.right())) - 1);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        straightSides = straightSides && topLo <= topHi && bottomLo <= bottomHi;
         // A column's share is the difference of the areas left of its two sides: each side's
-        // area serves the columns on both of its sides.
-        const auto areaLeftOf = [&piece](double x) { return area(keep(piece, [x](QPointF q) { return x - q.x(); })); };
+        // area serves the columns on both of its sides. Between two straight sides that area has
+        // a closed form; otherwise the piece is cut at x.
+        const auto areaLeftOf = [&](double x) {
+            if (straightSides)
+                return pastEdge(x, topLo, bottomLo) - pastEdge(x, topHi, bottomHi);
+            return area(keep(piece, [x](QPointF q) { return x - q.x(); }));
+        };
         double left = areaLeftOf(x0);
         for (int x = x0; x <= x1; ++x) {
             if (x >= full0 && x <= full1) {

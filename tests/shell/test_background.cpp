@@ -2,6 +2,7 @@
 // layout, which cells the beam lights, and the fast renderer against the cell-by-cell reference.
 #include "kit/BackgroundRenderer.h"
 #include "kit/BackgroundScene.h"
+#include "kit/ConvexFill.h"
 #include "kit/WorldMap.h"
 #include "kit/ZuveBackground.h"
 #include "core/VirtualClock.h"
@@ -35,6 +36,8 @@ private slots:
     void vignetteIsClearInItsSquare();
     void fastDrawingMatchesTheReference_data();
     void fastDrawingMatchesTheReference();
+    void convexFillMatchesQtsPolygon_data();
+    void convexFillMatchesQtsPolygon();
     void changedRegionHoldsEveryChangedPixel_data();
     void changedRegionHoldsEveryChangedPixel();
     void frameBroughtForwardMatchesAFreshOne_data();
@@ -193,6 +196,39 @@ void BackgroundTest::vignetteIsClearInItsSquare()
             QVERIFY2(qAlpha(vignette.pixel(x, y)) == 0, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
     // Just outside the circle it darkens.
     QVERIFY(qAlpha(vignette.pixel(0, 0)) > 0);
+}
+
+void BackgroundTest::convexFillMatchesQtsPolygon_data()
+{
+    QTest::addColumn<QPolygonF>("polygon");
+    // Shapes whose sides cross many columns within one row, and rows with a corner inside them.
+    QTest::newRow("the beam's thin line, nearly flat") << QPolygonF{{2.3, 40.2}, {190.7, 31.9}, {190.9, 33.6}, {2.5, 41.9}};
+    QTest::newRow("a wide wedge") << QPolygonF{{100.5, 60.25}, {3.2, 2.7}, {196.1, 9.4}};
+    QTest::newRow("a steep sliver") << QPolygonF{{50.1, 1.3}, {51.7, 1.3}, {58.2, 78.9}, {56.6, 78.9}};
+    QTest::newRow("corners inside rows") << QPolygonF{{20.4, 30.6}, {80.2, 10.3}, {150.8, 35.5}, {90.9, 70.7}};
+    QTest::newRow("on whole pixels") << QPolygonF{{10, 10}, {60, 10}, {60, 50}, {10, 50}};
+}
+
+// The beam's fill against Qt's antialiased polygon of the same colour: within a step or two of
+// 8-bit colour everywhere, the closed form for straight sides and the cut for corners alike.
+void BackgroundTest::convexFillMatchesQtsPolygon()
+{
+    QFETCH(QPolygonF, polygon);
+    const QColor colour(255, 170, 60, 90);
+    QImage ours(200, 80, QImage::Format_RGB32);
+    ours.fill(QColor(12, 18, 30));
+    QImage qts = ours.copy();
+    fillConvex(ours, polygon, colour, ours.rect());
+    {
+        QPainter painter(&qts);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(polygon);
+    }
+    QVERIFY(painted::largestDifference(ours, qts) <= 2);
+    // And it drew at all.
+    QVERIFY(painted::largestDifference(ours, QImage(ours.size(), ours.format())) > 0);
 }
 
 void BackgroundTest::fastDrawingMatchesTheReference_data()
