@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -86,11 +85,6 @@ QString LateLibrary::errorString() const
 {
     QMutexLocker lock(&m_state->mutex);
     return m_state->error;
-}
-
-QString LateLibrary::filePath() const
-{
-    return m_state->library.fileName();
 }
 
 } // namespace zd

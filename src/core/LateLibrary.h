@@ -34,7 +34,6 @@ public:
     QFunctionPointer resolve(const char* symbol);
     // Why the library could not be loaded; empty while it loads or when it did.
     QString errorString() const;
-    QString filePath() const;
 
 private:
     struct State;

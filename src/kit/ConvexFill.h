@@ -9,8 +9,9 @@ namespace zd {
 
 // Fills a convex polygon (in the image's pixels) on an ARGB32 premultiplied image (or an RGB32
 // one, whose pixels are the same bytes), antialiased, blending as QPainter blends a solid colour:
-// each pixel takes the share of its area the polygon covers, in 256ths. Only pixels inside `clip` change. For large shapes of few edges it costs a
-// fraction of QPainter's general antialiased fill, which is why the background's beam uses it.
+// each pixel takes the share of its area the polygon covers, in 256ths. Only pixels inside `clip`
+// change. For large shapes of few edges it costs a fraction of QPainter's general antialiased
+// fill, which is why the background's beam uses it.
 void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, const QRect& clip);
 
 // The part of a convex polygon (of at most 32 corners) inside `bounds`.
