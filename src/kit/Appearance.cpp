@@ -8,7 +8,7 @@
 
 namespace zd {
 
-void applyZuveAppearance()
+void applyZuveStyle()
 {
     QApplication::setStyle(new ZuveStyle);
     QPalette p;
@@ -24,6 +24,11 @@ void applyZuveAppearance()
     p.setColor(QPalette::ToolTipBase, QColor(20, 20, 26));
     p.setColor(QPalette::ToolTipText, Qt::white);
     QApplication::setPalette(p);
+}
+
+void applyZuveAppearance()
+{
+    applyZuveStyle();
     ZuveFonts::registerFonts();
 }
 

@@ -2,10 +2,10 @@
 
 #include "BackgroundScene.h"
 #include "RegionBlit.h"
+#include "WindowPainting.h"
 
 #include "core/FirstFrame.h"
 
-#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -34,12 +34,6 @@ void ZuveBackground::showChange(const QRegion& region)
     // repaints a widget's own update in full, whatever opaque widget of another branch lies over it.
     update(region - covered());
     emit changed(region);
-}
-
-bool ZuveBackground::paintsTheWindow(const QPainter& painter) const
-{
-    QBackingStore* store = window()->backingStore();
-    return store && store->paintDevice() && painter.paintEngine() == store->paintDevice()->paintEngine();
 }
 
 void ZuveBackground::setCoveredBy(QWidget* widget, bool covered)
@@ -83,7 +77,7 @@ void ZuveBackground::paintEvent(QPaintEvent* event)
     // of this widget's share only what its own opaque siblings cover, not the opaque widgets
     // deeper in the screens over it: those paint over the picture in the same pass. Into
     // anything but the window (a grab of this widget alone) the whole picture goes.
-    drawImageOver(painter, paintsTheWindow(painter) ? event->region() - covered() : event->region(), frame);
+    drawImageOver(painter, paintsTheWindow(*this, painter) ? event->region() - covered() : event->region(), frame);
 }
 
 void ZuveBackground::drawBeneath(QPainter& painter, const QWidget& widget, const QRegion& region)

@@ -50,8 +50,6 @@ protected:
 
 private:
     void showChange(const QRegion& region);
-    // Whether `painter` paints into the window's backing store, as opposed to a grab.
-    bool paintsTheWindow(const QPainter& painter) const;
 
     double m_energy;
     bool m_plainFirstFrame = false;

@@ -14,6 +14,7 @@
 #include "link/BluetoothManager.h"
 #include "kit/FrameClock.h"
 #include "kit/Appearance.h"
+#include "kit/ZuveFonts.h"
 #include "kit/ZuveBackground.h"
 
 #include <QApplication>
@@ -58,6 +59,9 @@ int main(int argc, char** argv)
     }
     // Ties the window to the installed launcher entry and icon (docks, window lists, Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(ZD_APP_ID));
+    // The first frame draws no text: the fonts (and with them the system's font configuration,
+    // the largest piece of work before that frame) are loaded before the second.
+    zd::whenFirstFrameIsOut(&app, zd::ZuveFonts::registerFonts);
     // Looking the icon up reads the icon themes' indexes, which took longer than anything else
     // before the first frame; the window gets its icon a moment after it shows.
     zd::whenFirstFrameIsOut(&app, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ZD_APP_ID))); });
@@ -82,7 +86,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ZireDozever is already running but does not answer; close it and start again\n");
         return 1;
     }
-    zd::applyZuveAppearance();
+    zd::applyZuveStyle();
 
     zd::SystemClock clock;
     zd::RunLog runLog(zd::RunLog::defaultFolder(), clock.now().toLocalTime());

@@ -10,6 +10,7 @@
 #include "StartupPictures.h"
 #include "StartupText.h"
 
+#include "kit/WindowPainting.h"
 #include "kit/ZuveButton.h"
 #include "link/BluetoothManager.h"
 
@@ -215,8 +216,11 @@ void StartupReveal::paintEvent(QPaintEvent* event)
     const double opacity = s.screenOpacity();
     painter.setOpacity(opacity);
     painter.fillRect(rect(), Qt::black);
-    // Below half a step of 8-bit colour nothing would show; the first frames are that faint.
-    if (opacity >= 0.5 / 255) {
+    // Below half a step of 8-bit colour nothing would show; the first frames are that faint. The
+    // window's very first frame is no more than the black field, a few milliseconds into its fade:
+    // the fonts and pictures the rest needs are not loaded until that frame is out.
+    const bool firstOnScreen = !m_painted && paintsTheWindow(*this, painter);
+    if (opacity >= 0.5 / 255 && !firstOnScreen) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setOpacity(opacity * reveal::ringOpacity(phase));
         const QImage mark = fittedPicture(QStringLiteral("rirorov_hq"), brandRingSquare(area).size(), devicePixelRatioF());

@@ -17,6 +17,7 @@
 #include "startup/StartupReveal.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QTest>
 
 #include <numbers>
@@ -134,6 +135,7 @@ private slots:
     void cardsAreReachedAndChosenByKeyboard();
     void cardsStayInsideASmallWindow();
     void brandMarkIsWipedInCounterClockwiseFromTheTop();
+    void theWindowsFirstFrameIsTheBlackFieldAlone();
     void cardPicturesFollowTheFinish();
     void choosingACardConnectsAndEndsInTheMainLayout();
 };
@@ -543,6 +545,28 @@ void StartupRevealTest::brandMarkIsWipedInCounterClockwiseFromTheTop()
     const QColor whole = painted::strongestInk(ui.picture(), right);
     QVERIFY(!dark(whole));
     QVERIFY(painted::strongestInk(half, left).lightness() > whole.lightness());
+}
+
+void StartupRevealTest::theWindowsFirstFrameIsTheBlackFieldAlone()
+{
+    Screen ui({});
+    // Late enough that the mark, half wiped in, and the header would show in any later frame.
+    ui.advance(0.8 + 4.5);
+    const auto onScreen = [&ui] {
+        return static_cast<QImage*>(ui.reveal->backingStore()->paintDevice())->convertToFormat(QImage::Format_RGB32);
+    };
+    // The window's first frame goes out as it is exposed.
+    QVERIFY(QTest::qWaitForWindowExposed(ui.reveal.get()));
+    const QImage first = onScreen();
+    QCOMPARE(first.size(), ui.reveal->size());
+    const QRect whole = first.rect();
+    QVERIFY2(dark(painted::strongestInk(first, whole)), qPrintable(painted::strongestInk(first, whole).name()));
+    // The next frame has all of it, and so has a grab, even before the window's first frame.
+    ui.reveal->repaint();
+    QVERIFY(!dark(painted::strongestInk(onScreen(), whole)));
+    Screen grabbed({});
+    grabbed.advance(0.8 + 4.5);
+    QVERIFY(!dark(painted::strongestInk(grabbed.picture(), whole)));
 }
 
 void StartupRevealTest::cardPicturesFollowTheFinish()
