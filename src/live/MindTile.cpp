@@ -62,13 +62,29 @@ void MindTile::setLines(QList<MindLine> lines)
 void MindTile::setEnergy(const EasedLevel& energy)
 {
     m_energy = energy;
+    followGlow(lookAt(clock().now()));
 }
 
 void MindTile::setHardened(bool hardened)
 {
     m_hardened = hardened;
     m_hardenedSince = clock().now();
+    followGlow(lookAt(clock().now()));
     update();
+}
+
+void MindTile::advanceFrame()
+{
+    followGlow(lookAt(clock().now()));
+    LiveTile::advanceFrame();
+}
+
+void MindTile::followGlow(const Look& look)
+{
+    // The glow grows with the tile.
+    if (glow())
+        glow()->setLook(look.glowOpacity, look.glowRadius,
+                        tileTransform(paintedScale(look)).mapRect(QRectF(QPointF(0, 0), tileRect().size())).toRect());
 }
 
 MindTile::Look MindTile::lookAt(const QDateTime& now) const
@@ -138,6 +154,7 @@ void MindTile::resizeEvent(QResizeEvent* event)
     LiveTile::resizeEvent(event);
     m_linesLayer = QImage();
     m_faceLook.reset();
+    followGlow(lookAt(clock().now()));
 }
 
 void MindTile::drawLines(double scale)
@@ -197,11 +214,6 @@ void MindTile::paintArea(QPainter& painter, const QRegion& region)
 {
     const Look look = lookAt(clock().now());
     m_painted = look;
-    const double scale = paintedScale(look);
-    // The glow grows with the tile.
-    if (glow())
-        glow()->setLook(look.glowOpacity, look.glowRadius,
-                        tileTransform(scale).mapRect(QRectF(QPointF(0, 0), tileRect().size())).toRect());
     if (!m_faceLook || !sameLook(look, *m_faceLook))
         drawFace(look);
     drawImageOver(painter, region, m_face);

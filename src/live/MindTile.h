@@ -30,6 +30,8 @@ public:
     void setHardened(bool hardened);
     bool hardened() const { return m_hardened; }
 
+    void advanceFrame() override;
+
     // The look at a moment, for the painting and for tests.
     struct Look {
         double energy;
@@ -55,6 +57,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The glow takes the tile's look outside painting: a glow changed while the tile paints would
+    // be repainted in a pass of its own, a window flush more, after the frame's.
+    void followGlow(const Look& look);
     // The scale drawn for a look: a quarter of a pixel of growth at the sides at a time, so the
     // text, drawn sharp at each scale, is laid out again only that often.
     double paintedScale(const Look& look) const;

@@ -31,11 +31,14 @@ class FrameRecord : public QObject {
 public:
     QHash<const QObject*, QRegion> painted;
     QSet<const QObject*> moved;
+    // Times the window was painted and flushed: a pass for each repaint request it took.
+    int passes = 0;
 
     void clear()
     {
         painted.clear();
         moved.clear();
+        passes = 0;
     }
 
 protected:
@@ -45,6 +48,8 @@ protected:
             painted[watched] += static_cast<QPaintEvent*>(event)->region();
         else if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             moved.insert(watched);
+        else if (event->type() == QEvent::UpdateRequest && watched->isWidgetType())
+            ++passes;
         return false;
     }
 };
@@ -138,6 +143,7 @@ class LiveRepaintTest : public QObject {
 private slots:
     void aDissolvedCoverIsOffTheScreen();
     void aGlowRepaintsOnlyWhenATileMoved();
+    void aFrameIsPaintedInOnePass();
     void anActionTileRepaintsWhereItsChartMoves_data();
     void anActionTileRepaintsWhereItsChartMoves();
 };
@@ -195,6 +201,20 @@ void LiveRepaintTest::aGlowRepaintsOnlyWhenATileMoved()
     QVERIFY(stillFrames > 10 * FrameClock::DisplayRate);
     QVERIFY(tilesPainted > 20 * FrameClock::DisplayRate); // the charts moved all along
     QVERIFY(glowsPainted > 0); // the tiles did float, and their glows with them
+}
+
+void LiveRepaintTest::aFrameIsPaintedInOnePass()
+{
+    SettledLive live;
+    int mindFrames = 0;
+    // 20 s: the mind tile's energy eases after each of the feed's values, its glow with it.
+    for (int i = 0; i < 20 * FrameClock::DisplayRate; ++i) {
+        live.frame();
+        mindFrames += live.record.painted.contains(live.view->mindTile());
+        // A repaint asked for while the frame was painted goes out as a pass of its own.
+        QVERIFY2(live.record.passes <= 1, qPrintable(QStringLiteral("frame %1: %2 passes").arg(i).arg(live.record.passes)));
+    }
+    QVERIFY(mindFrames > 0);
 }
 
 void LiveRepaintTest::anActionTileRepaintsWhereItsChartMoves_data()
