@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zd {
 
 namespace {
@@ -128,7 +132,26 @@ void blendCoverage(QRgb* dest, int length, QRgb colour, int coverage)
     if (coverage != 255)
         colour = byteMul(colour, uint(coverage));
     const uint inverse = qAlpha(~colour);
-    for (int i = 0; i < length; ++i)
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each channel by byteMul's rounding in a 16-bit lane: the beam's
+    // wide runs are most of what it blends.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_set1_epi16(short(inverse));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i over = _mm_set1_epi32(int(colour));
+    const auto scaled = [&](__m128i channels) {
+        const __m128i t = _mm_mullo_epi16(channels, factor);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), half)), 8);
+    };
+    for (; i + 4 <= length; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(dest + i);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const __m128i under = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(pixels, zero)), scaled(_mm_unpackhi_epi8(pixels, zero)));
+        _mm_storeu_si128(at, _mm_add_epi32(under, over));
+    }
+#endif
+    for (; i < length; ++i)
         dest[i] = colour + byteMul(dest[i], inverse);
 }
 

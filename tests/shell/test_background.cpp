@@ -38,6 +38,7 @@ private slots:
     void fastDrawingMatchesTheReference();
     void convexFillMatchesQtsPolygon_data();
     void convexFillMatchesQtsPolygon();
+    void coverageBlendMatchesQtsSolidFill();
     void changedRegionHoldsEveryChangedPixel_data();
     void changedRegionHoldsEveryChangedPixel();
     void frameBroughtForwardMatchesAFreshOne_data();
@@ -229,6 +230,28 @@ void BackgroundTest::convexFillMatchesQtsPolygon()
     QVERIFY(painted::largestDifference(ours, qts) <= 2);
     // And it drew at all.
     QVERIFY(painted::largestDifference(ours, QImage(ours.size(), ours.format())) > 0);
+}
+
+// A run of whole coverage blends exactly as QPainter's solid source-over does, at every length
+// and alignment, four pixels at a time or one.
+void BackgroundTest::coverageBlendMatchesQtsSolidFill()
+{
+    QImage under(1024, 1, QImage::Format_ARGB32_Premultiplied);
+    quint32 seed = 12345;
+    for (int x = 0; x < under.width(); ++x) {
+        seed = seed * 1664525 + 1013904223;
+        under.setPixel(x, 0, qPremultiply(seed | 0x20000000)); // any colour, any alpha from 32 up
+    }
+    for (const QColor& colour : {QColor(255, 170, 60, 90), QColor(40, 200, 255, 7), QColor(250, 250, 250, 254)}) {
+        for (int from = 0; from < 4; ++from)
+            for (const int length : {0, 1, 2, 3, 4, 5, 7, 8, 9, 1020}) {
+                QImage ours = under.copy();
+                blendCoverage(reinterpret_cast<QRgb*>(ours.scanLine(0)) + from, length, paintedColour(colour), 255);
+                QImage qts = under.copy();
+                QPainter(&qts).fillRect(QRect(from, 0, length, 1), colour);
+                QVERIFY2(ours == qts, qPrintable(QStringLiteral("%1 from %2, %3 long").arg(colour.name(QColor::HexArgb)).arg(from).arg(length)));
+            }
+    }
 }
 
 void BackgroundTest::fastDrawingMatchesTheReference_data()
