@@ -1,10 +1,12 @@
 #include "PixelMask.h"
 
 #include "FrameClock.h"
+#include "RegionBlit.h"
 #include "ZuveTheme.h"
 #include "core/Clock.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -96,6 +98,70 @@ void PixelCover::prepareSpans(double ratio)
     m_pixelOpacity.resize(std::size_t(width));
 }
 
+double PixelCover::cornerCoverage(int x, int y, QSize device, double radius)
+{
+    const bool top = y + 0.5 < device.height() / 2.0;
+    const double cy = top ? radius : device.height() - radius;
+    const double dy = std::max(0.0, top ? cy - (y + 0.5) : (y + 0.5) - cy);
+    const bool left = x + 0.5 < device.width() / 2.0;
+    const double cx = left ? radius : device.width() - radius;
+    const double dx = std::max(0.0, left ? cx - (x + 0.5) : (x + 0.5) - cx);
+    return std::clamp(radius - std::hypot(dx, dy) + 0.5, 0.0, 1.0);
+}
+
+void PixelCover::paintChanges(QImage& canvas, double p)
+{
+    const QSize device = canvas.size();
+    if (m_cellOpacity.empty() || int(m_columnSpans.size()) != device.width() || int(m_rowSpans.size()) != device.height())
+        return;
+    // The device pixels each cell reaches, along each axis: its own and, where cells overlap, the
+    // first of the next one's.
+    const auto reach = [](const std::vector<Span>& spans, int cell) {
+        const auto inCell = [cell](const Span& s) { return s.first == cell || s.second == cell; };
+        const auto from = std::find_if(spans.begin(), spans.end(), inCell);
+        const auto to = std::find_if_not(from, spans.end(), inCell);
+        return std::pair{int(from - spans.begin()), int(to - spans.begin())};
+    };
+    const std::array<QRgb, 256>& shades = coverShades();
+    const double radius = std::min({Corner, m_size.width() / 2.0, m_size.height() / 2.0}) * m_ratio;
+    const int cornerBand = int(std::ceil(radius));
+    const auto opacityOf = [this](const Span& columns, const Span& rows) {
+        const auto cell = [&](int column, int row) {
+            return column < 0 || row < 0 ? 0.0f : m_cellOpacity[std::size_t(row * m_columns + column)];
+        };
+        const auto across = [&](int row) {
+            const float a = cell(columns.first, row);
+            return columns.second < 0 ? a : 1 - (1 - a) * (1 - cell(columns.second, row));
+        };
+        const float a = across(rows.first);
+        return rows.second < 0 ? a : 1 - (1 - a) * (1 - across(rows.second));
+    };
+    std::vector<std::pair<int, int>> changed;
+    for (int row = 0; row < m_rows; ++row)
+        for (int column = 0; column < m_columns; ++column) {
+            float& opacity = m_cellOpacity[std::size_t(row * m_columns + column)];
+            const float now = float(opacityAt(m_thresholds[std::size_t(row * m_columns + column)], p));
+            if (now != opacity) {
+                opacity = now;
+                changed.emplace_back(column, row);
+            }
+        }
+    for (const auto& [column, row] : changed) {
+        const auto [x0, x1] = reach(m_columnSpans, column);
+        const auto [y0, y1] = reach(m_rowSpans, row);
+        for (int y = y0; y < y1; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+            for (int x = x0; x < x1; ++x) {
+                float a = opacityOf(m_columnSpans[std::size_t(x)], m_rowSpans[std::size_t(y)]);
+                if (y < cornerBand || y >= device.height() - cornerBand)
+                    if (x < cornerBand || x >= device.width() - cornerBand)
+                        a *= float(cornerCoverage(x, y, device, radius));
+                line[x] = shades[std::size_t(a * 255.0f + 0.5f)];
+            }
+        }
+    }
+}
+
 void PixelCover::paint(QImage& canvas, double p, double ratio)
 {
     const QSize device(int(std::lround(m_size.width() * ratio)), int(std::lround(m_size.height() * ratio)));
@@ -153,18 +219,9 @@ void PixelCover::paint(QImage& canvas, double p, double ratio)
         }
         if (inCornerBand) {
             // Clip to the rounded tile: coverage of each corner pixel by the corner's circle.
-            const bool top = y + 0.5 < device.height() / 2.0;
-            const double cy = top ? radius : device.height() - radius;
-            const double dy = std::max(0.0, top ? cy - (y + 0.5) : (y + 0.5) - cy);
-            for (int x = 0; x < device.width(); ++x) {
-                if (x >= cornerBand && x < device.width() - cornerBand)
-                    continue;
-                const bool left = x + 0.5 < device.width() / 2.0;
-                const double cx = left ? radius : device.width() - radius;
-                const double dx = std::max(0.0, left ? cx - (x + 0.5) : (x + 0.5) - cx);
-                const double coverage = std::clamp(radius - std::hypot(dx, dy) + 0.5, 0.0, 1.0);
-                m_pixelOpacity[std::size_t(x)] *= float(coverage);
-            }
+            for (int x = 0; x < device.width(); ++x)
+                if (x < cornerBand || x >= device.width() - cornerBand)
+                    m_pixelOpacity[std::size_t(x)] *= float(cornerCoverage(x, y, device, radius));
         }
         for (std::size_t x = 0; x < std::size_t(device.width()); ++x)
             line[x] = shades[std::size_t(m_pixelOpacity[x] * 255.0f + 0.5f)];
@@ -172,7 +229,7 @@ void PixelCover::paint(QImage& canvas, double p, double ratio)
     }
 }
 
-PixelMask::PixelMask(Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock)
+PixelMask::PixelMask(Clock& clock, QWidget* parent) : AnimatedWidget(FrameClock::DisplayRate, parent), m_clock(clock)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (parent) {
@@ -188,13 +245,33 @@ void PixelMask::setStart(std::optional<QDateTime> start)
     followFrames();
     if (isDissolving())
         raise(); // over whatever the parent gained since
-    update();
+    repaintWhole();
 }
 
 void PixelMask::setDuration(double seconds)
 {
     m_duration = seconds;
     followFrames();
+    repaintWhole();
+}
+
+void PixelMask::repaintWhole()
+{
+    m_frameProgress.reset();
+    update();
+}
+
+void PixelMask::advanceFrame()
+{
+    const std::optional<double> p = progress();
+    if (!p || *p >= 1) {
+        followFrames();
+        return;
+    }
+    // The whole cover, though only the cells along the front change: those lie scattered over
+    // most of it, and a region of so many pieces costs more to repaint, layer by layer, than the
+    // area it would leave out.
+    m_frameProgress = p;
     update();
 }
 
@@ -235,13 +312,13 @@ void PixelMask::followFrames()
 
 void PixelMask::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    AnimatedWidget::showEvent(event);
     followFrames();
 }
 
 void PixelMask::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
+    AnimatedWidget::hideEvent(event);
     followFrames();
 }
 
@@ -252,18 +329,25 @@ bool PixelMask::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void PixelMask::paintEvent(QPaintEvent*)
+void PixelMask::paintEvent(QPaintEvent* event)
 {
-    const std::optional<double> p = progress();
+    const std::optional<double> p = m_frameProgress ? m_frameProgress : progress();
     if (!p || *p >= 1) {
         followFrames(); // the cover is gone: off the screen
         return;
     }
-    if (m_cover.size() != size())
+    if (m_cover.size() != size()) {
         m_cover = PixelCover(size());
-    m_cover.paint(m_canvas, *p, devicePixelRatioF());
+        m_canvasProgress.reset();
+    }
+    const double ratio = devicePixelRatioF();
+    if (!m_canvasProgress || m_canvas.devicePixelRatio() != ratio)
+        m_cover.paint(m_canvas, *p, ratio);
+    else if (*m_canvasProgress != *p)
+        m_cover.paintChanges(m_canvas, *p); // the few cells along the front
+    m_canvasProgress = p;
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), m_canvas);
+    drawImageOver(painter, event->region(), m_canvas);
 }
 
 } // namespace zd

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "FrameClock.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QSize>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     // The cover at progress `p` into `canvas`, which must be size() × `ratio` device pixels;
     // clipped to the rounded tile shape. Reuses the canvas's memory from frame to frame.
     void paint(QImage& canvas, double p, double ratio);
+    // The same, into a canvas that paint() last drew (at the same ratio): only the pixels of the
+    // cells whose opacity changed since are worked out again.
+    void paintChanges(QImage& canvas, double p);
 
 private:
     struct Span {  // the one or two cells over a device pixel's centre along one axis
@@ -47,6 +51,8 @@ private:
         int second; // −1 where the pixel lies in one cell only
     };
     void prepareSpans(double ratio);
+    // How much of device pixel (x, y) lies inside the rounded tile.
+    static double cornerCoverage(int x, int y, QSize device, double radius);
 
     QSize m_size;
     int m_columns = 0;
@@ -65,9 +71,10 @@ double pixelCoverJitter(int column);
 double pixelCoverNoise(int column, int row);
 
 // The cover as an overlay widget: lies over its parent's whole area, takes no pointer input, is
-// repainted every display frame while it dissolves, and is hidden before `start` is set and once
+// brought forward every display frame while it dissolves (working out again only the cells that
+// changed), and is hidden before `start` is set and once
 // `duration` has passed since.
-class PixelMask : public QWidget {
+class PixelMask : public AnimatedWidget {
     Q_OBJECT
 public:
     PixelMask(Clock& clock, QWidget* parent);
@@ -79,6 +86,8 @@ public:
     // Progress of the dissolve now: none while there is no start, else clamped to 0 from below.
     std::optional<double> progress() const;
     bool isDissolving() const;
+
+    void advanceFrame() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,8 +102,15 @@ private:
     Clock& m_clock;
     std::optional<QDateTime> m_start;
     double m_duration = 5.5;
+    // Starts over: the next paint is of the whole cover.
+    void repaintWhole();
+
     PixelCover m_cover;
     QImage m_canvas;
+    // The progress of the latest frame, which every paint until the next one shows, and of the
+    // picture in the canvas.
+    std::optional<double> m_frameProgress;
+    std::optional<double> m_canvasProgress;
 };
 
 } // namespace zd

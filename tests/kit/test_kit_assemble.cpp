@@ -137,6 +137,8 @@ private slots:
     void aDestroyedTileIsLeftAlone();
     void theFrameClockRunsOnlyWhileATileMoves();
     void aDissolvedCoverLeavesTheScreen();
+    void aCoverBroughtForwardCellByCellMatchesOnePaintedAtOnce_data();
+    void aCoverBroughtForwardCellByCellMatchesOnePaintedAtOnce();
     void theSpringIsDampedAsSpecified_data();
     void theSpringIsDampedAsSpecified();
     void coverCellsArePaintedAtTheirOpacity_data();
@@ -439,6 +441,32 @@ void KitAssembleTest::aDissolvedCoverLeavesTheScreen()
     group.at(AssembleEffect::Duration + 0.5);
     QVERIFY(mask.isVisible());
     QVERIFY(mask.isDissolving());
+}
+
+void KitAssembleTest::aCoverBroughtForwardCellByCellMatchesOnePaintedAtOnce_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("a tile at 1×") << QSize(300, 160) << 1.0;
+    QTest::newRow("cells overlapping pixels at 2×") << QSize(300, 160) << 2.0;
+    QTest::newRow("an odd size at 1.5×") << QSize(97, 53) << 1.5;
+    QTest::newRow("smaller than two corners") << QSize(21, 19) << 2.0;
+}
+
+void KitAssembleTest::aCoverBroughtForwardCellByCellMatchesOnePaintedAtOnce()
+{
+    QFETCH(QSize, size);
+    QFETCH(double, ratio);
+    PixelCover stepped(size);
+    QImage canvas;
+    stepped.paint(canvas, 0.05, ratio);
+    for (double p = 0.05; p < 1.0; p += 0.0173) {
+        stepped.paintChanges(canvas, p);
+        PixelCover whole(size);
+        QImage expected;
+        whole.paint(expected, p, ratio);
+        QVERIFY2(canvas == expected, qPrintable(QStringLiteral("at %1").arg(p)));
+    }
 }
 
 void KitAssembleTest::theSpringIsDampedAsSpecified_data()
