@@ -95,6 +95,22 @@ void PixelCover::prepareSpans(double ratio)
     const int height = int(std::lround(m_size.height() * ratio));
     m_columnSpans = spans(width, m_columns);
     m_rowSpans = spans(height, m_rows);
+    // The device pixels each cell reaches along each axis: its own and, where cells overlap, the
+    // first of the next one's.
+    auto reaches = [](const std::vector<Span>& spans, int cells) {
+        std::vector<std::pair<int, int>> out(std::size_t(cells), {0, 0});
+        for (int i = int(spans.size()) - 1; i >= 0; --i)
+            for (const int cell : {spans[std::size_t(i)].first, spans[std::size_t(i)].second})
+                if (cell >= 0) {
+                    auto& [from, to] = out[std::size_t(cell)];
+                    from = i;
+                    if (to == 0)
+                        to = i + 1;
+                }
+        return out;
+    };
+    m_columnReach = reaches(m_columnSpans, m_columns);
+    m_rowReach = reaches(m_rowSpans, m_rows);
     m_pixelOpacity.resize(std::size_t(width));
 }
 
@@ -114,14 +130,6 @@ void PixelCover::paintChanges(QImage& canvas, double p)
     const QSize device = canvas.size();
     if (m_cellOpacity.empty() || int(m_columnSpans.size()) != device.width() || int(m_rowSpans.size()) != device.height())
         return;
-    // The device pixels each cell reaches, along each axis: its own and, where cells overlap, the
-    // first of the next one's.
-    const auto reach = [](const std::vector<Span>& spans, int cell) {
-        const auto inCell = [cell](const Span& s) { return s.first == cell || s.second == cell; };
-        const auto from = std::find_if(spans.begin(), spans.end(), inCell);
-        const auto to = std::find_if_not(from, spans.end(), inCell);
-        return std::pair{int(from - spans.begin()), int(to - spans.begin())};
-    };
     const std::array<QRgb, 256>& shades = coverShades();
     const double radius = std::min({Corner, m_size.width() / 2.0, m_size.height() / 2.0}) * m_ratio;
     const int cornerBand = int(std::ceil(radius));
@@ -147,8 +155,8 @@ void PixelCover::paintChanges(QImage& canvas, double p)
             }
         }
     for (const auto& [column, row] : changed) {
-        const auto [x0, x1] = reach(m_columnSpans, column);
-        const auto [y0, y1] = reach(m_rowSpans, row);
+        const auto [x0, x1] = m_columnReach[std::size_t(column)];
+        const auto [y0, y1] = m_rowReach[std::size_t(row)];
         for (int y = y0; y < y1; ++y) {
             auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
             for (int x = x0; x < x1; ++x) {

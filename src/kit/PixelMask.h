@@ -62,6 +62,8 @@ private:
     double m_ratio = 0;
     std::vector<Span> m_columnSpans;
     std::vector<Span> m_rowSpans;
+    std::vector<std::pair<int, int>> m_columnReach; // [from, to) in device pixels, per cell
+    std::vector<std::pair<int, int>> m_rowReach;
     std::vector<float> m_cellOpacity;
     std::vector<float> m_pixelOpacity; // one device row
 };
