@@ -87,8 +87,9 @@ void PuckRow::setDevice(const ZuveDevice& device, bool selected, bool live)
     setAccessibleDescription(m_detail->text());
     m_dot->setColour(live ? ZuveTheme::okGreen() : ZuveTheme::zuveBlue());
     m_dot->setPulses(live);
+    // Each part repaints itself where it changed (the button when chosen, the labels when their
+    // text did); the same puck told again, on every advertisement, paints nothing.
     m_check->setVisible(selected);
-    update();
 }
 
 void PuckRow::paintEvent(QPaintEvent* event)

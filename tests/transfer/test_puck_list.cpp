@@ -159,6 +159,35 @@ private slots:
         QCOMPARE(list.selectedRow(), list.rows()[0]);
     }
 
+    // Told the same again (every advertisement while scanning tells the list), the list paints
+    // nothing: each repaint between frames is a window flush of its own.
+    void theSameLookAgainPaintsNothing()
+    {
+        ShownList shown;
+        PuckList& list = shown.list;
+        const PuckListLook look{{{Pearl}, {Onyx, true}}, Onyx.id, true};
+        list.setLook(look);
+        QApplication::processEvents();
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        qApp->installEventFilter(&paints);
+        list.setLook(look);
+        QApplication::processEvents();
+        qApp->removeEventFilter(&paints);
+        QCOMPARE(paints.count, 0);
+        // A changed strength still shows.
+        ZuveDevice nearer = Pearl;
+        nearer.rssi = -38;
+        list.setLook({{{nearer}, {Onyx, true}}, Onyx.id, true});
+        QVERIFY(list.rows()[0]->detailLabel()->text().startsWith(QStringLiteral("-38 dBm")));
+    }
+
     // Pressing a row asks for its puck, by pointer or by keyboard, and changes nothing by itself:
     // the row shows the choice when the look says so. The rescan button asks for a scan.
     void asksForWhatTheUserDoes()
