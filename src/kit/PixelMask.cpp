@@ -125,6 +125,15 @@ double PixelCover::cornerCoverage(int x, int y, QSize device, double radius)
     return std::clamp(radius - std::hypot(dx, dy) + 0.5, 0.0, 1.0);
 }
 
+int PixelCover::firstCoveredRow() const
+{
+    for (int row = 0; row < m_rows; ++row)
+        for (int column = 0; column < m_columns; ++column)
+            if (m_cellOpacity[std::size_t(row * m_columns + column)] > 0)
+                return std::size_t(row) < m_rowReach.size() ? m_rowReach[std::size_t(row)].first : 0;
+    return int(m_rowSpans.size());
+}
+
 void PixelCover::paintChanges(QImage& canvas, double p)
 {
     const QSize device = canvas.size();
@@ -276,11 +285,19 @@ void PixelMask::advanceFrame()
         followFrames();
         return;
     }
-    // The whole cover, though only the cells along the front change: those lie scattered over
-    // most of it, and a region of so many pieces costs more to repaint, layer by layer, than the
-    // area it would leave out.
+    // The cells along the front lie scattered over most of the cover, and a region of so many
+    // pieces costs more to repaint, layer by layer, than the area it would leave out: the cover
+    // repaints whole, but for the rows above it that are clear already (cells only clear as the
+    // dissolve goes on, and a new start repaints it all).
+    const bool drawn = m_canvasProgress && *m_canvasProgress <= *p && m_cover.size() == size();
     m_frameProgress = p;
-    update();
+    update(drawn ? coveredPart() : rect());
+}
+
+QRect PixelMask::coveredPart() const
+{
+    const int top = int(std::floor(m_cover.firstCoveredRow() / devicePixelRatioF()));
+    return QRect(0, top, width(), std::max(0, height() - top));
 }
 
 std::optional<double> PixelMask::progress() const
@@ -355,7 +372,7 @@ void PixelMask::paintEvent(QPaintEvent* event)
         m_cover.paintChanges(m_canvas, *p); // the few cells along the front
     m_canvasProgress = p;
     QPainter painter(this);
-    drawImageOver(painter, event->region(), m_canvas);
+    drawImageOver(painter, event->region() & coveredPart(), m_canvas);
 }
 
 } // namespace zd

@@ -44,6 +44,9 @@ public:
     // The same, into a canvas that paint() last drew (at the same ratio): only the pixels of the
     // cells whose opacity changed since are worked out again.
     void paintChanges(QImage& canvas, double p);
+    // The first device row of the picture last painted where any cell still covers: the rows
+    // above are clear.
+    int firstCoveredRow() const;
 
 private:
     struct Span {  // the one or two cells over a device pixel's centre along one axis
@@ -106,6 +109,8 @@ private:
     double m_duration = 5.5;
     // Starts over: the next paint is of the whole cover.
     void repaintWhole();
+    // The rows of the widget from the first one the picture on screen still covers.
+    QRect coveredPart() const;
 
     PixelCover m_cover;
     QImage m_canvas;

@@ -9,6 +9,8 @@
 #include "kit/Shadow.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEvent>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPainter>
@@ -137,6 +139,7 @@ private slots:
     void aDestroyedTileIsLeftAlone();
     void theFrameClockRunsOnlyWhileATileMoves();
     void aDissolvedCoverLeavesTheScreen();
+    void aCoverRepaintsOnlyTheRowsItStillCovers();
     void aCoverBroughtForwardCellByCellMatchesOnePaintedAtOnce_data();
     void aCoverBroughtForwardCellByCellMatchesOnePaintedAtOnce();
     void theSpringIsDampedAsSpecified_data();
@@ -441,6 +444,54 @@ void KitAssembleTest::aDissolvedCoverLeavesTheScreen()
     group.at(AssembleEffect::Duration + 0.5);
     QVERIFY(mask.isVisible());
     QVERIFY(mask.isDissolving());
+}
+
+// Frame by frame, the cover repaints from the first row it still covers down; what the window
+// shows is what a whole repaint at the same moment shows, all through the dissolve.
+void KitAssembleTest::aCoverRepaintsOnlyTheRowsItStillCovers()
+{
+    VirtualClock clock;
+    FrameClock frames(clock);
+    frames.setManual(true);
+    QWidget window;
+    window.resize(320, 200);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(Qt::white));
+    auto* tile = new QWidget(&window);
+    tile->setGeometry(10, 20, 300, 160);
+    PixelMask mask(clock, tile);
+    mask.setDuration(2.0);
+    mask.setStart(clock.now());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    mask.installEventFilter(&painted);
+    const auto onScreen = [&window] { return static_cast<QImage*>(window.backingStore()->paintDevice())->copy(); };
+    int lowestTop = 0;
+    for (int frame = 1; frame < 2 * FrameClock::DisplayRate; ++frame) {
+        clock.advance(1.0 / FrameClock::DisplayRate);
+        painted.region = {};
+        frames.tick();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (!painted.region.isEmpty())
+            lowestTop = std::max(lowestTop, painted.region.boundingRect().top());
+        if (frame % 6 != 0)
+            continue;
+        const QImage frameByFrame = onScreen();
+        window.repaint();
+        QVERIFY2(frameByFrame == onScreen(), qPrintable(QStringLiteral("frame %1").arg(frame)));
+    }
+    // Late in the dissolve, most rows are clear and are left alone.
+    QVERIFY2(lowestTop > mask.height() / 2, qPrintable(QString::number(lowestTop)));
 }
 
 void KitAssembleTest::aCoverBroughtForwardCellByCellMatchesOnePaintedAtOnce_data()
