@@ -1,6 +1,7 @@
 // Tiles that build themselves on screen: where each slot is thrown and when it fades in and flies
 // home, a replay part-way, the group's stacking order, a layout moving a flying tile, the spring
 // itself, the pixel cover as it is painted, and the frame clock left alone when nothing moves.
+#include "Painted.h"
 #include "core/VirtualClock.h"
 #include "kit/AssembleEffect.h"
 #include "kit/Easing.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QPaintEvent>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPainter>
@@ -464,21 +464,13 @@ void KitAssembleTest::aCoverRepaintsOnlyTheRowsItStillCovers()
     mask.setStart(clock.now());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    struct Painted : QObject {
-        QRegion region;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                region += static_cast<QPaintEvent*>(event)->region();
-            return false;
-        }
-    } painted;
+    painted::PaintWatch painted;
     mask.installEventFilter(&painted);
     const auto onScreen = [&window] { return static_cast<QImage*>(window.backingStore()->paintDevice())->copy(); };
     int lowestTop = 0;
     for (int frame = 1; frame < 2 * FrameClock::DisplayRate; ++frame) {
         clock.advance(1.0 / FrameClock::DisplayRate);
-        painted.region = {};
+        painted.clear();
         frames.tick();
         QApplication::processEvents();
         QApplication::processEvents();

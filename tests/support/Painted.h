@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPaintEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,6 +12,26 @@
 // code meant: a colour set on the wrong palette role, or text wrapped into one line too many,
 // shows only here.
 namespace painted {
+
+// The paint events an object it watches gets (installed as its event filter, or the
+// application's): how many, and the region they cover together.
+struct PaintWatch : QObject {
+    int count = 0;
+    QRegion region;
+    void clear()
+    {
+        count = 0;
+        region = {};
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
 
 // The widget and its children as they paint themselves, over black (the window's dark theme
 // whatever the test's palette); its own background is left out unless it paints one.

@@ -2,6 +2,7 @@
 // one, the scanning sign and the empty hint, and the pick and rescan it asks for; and the look
 // as it is derived from the link's state, devices and choice.
 #include "A11y.h"
+#include "Painted.h"
 
 #include "kit/PeerLabel.h"
 #include "kit/SymbolButton.h"
@@ -168,14 +169,7 @@ private slots:
         const PuckListLook look{{{Pearl}, {Onyx, true}}, Onyx.id, true};
         list.setLook(look);
         QApplication::processEvents();
-        struct Paints : QObject {
-            int count = 0;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                count += event->type() == QEvent::Paint;
-                return false;
-            }
-        } paints;
+        painted::PaintWatch paints;
         qApp->installEventFilter(&paints);
         list.setLook(look);
         QApplication::processEvents();
