@@ -87,7 +87,7 @@ void KitControlsTest::keysPressTheFocusedButton_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("clicks");
-    for (const QString kind : {QStringLiteral("text"), QStringLiteral("symbol"), QStringLiteral("choice")}) {
+    for (const QString& kind : {QStringLiteral("text"), QStringLiteral("symbol"), QStringLiteral("choice")}) {
         QTest::newRow(qPrintable(kind + QStringLiteral(" return"))) << kind << int(Qt::Key_Return) << true << 1;
         QTest::newRow(qPrintable(kind + QStringLiteral(" enter"))) << kind << int(Qt::Key_Enter) << true << 1;
         QTest::newRow(qPrintable(kind + QStringLiteral(" space"))) << kind << int(Qt::Key_Space) << true << 1;
