@@ -125,6 +125,25 @@ double PixelCover::cornerCoverage(int x, int y, QSize device, double radius)
     return std::clamp(radius - std::hypot(dx, dy) + 0.5, 0.0, 1.0);
 }
 
+double PixelCover::cornerRadius() const
+{
+    // A tile smaller than two corners is as round as it can be.
+    return std::min({Corner, m_size.width() / 2.0, m_size.height() / 2.0}) * m_ratio;
+}
+
+float PixelCover::pixelOpacity(const Span& columns, const Span& rows) const
+{
+    const auto cell = [this](int column, int row) {
+        return column < 0 || row < 0 ? 0.0f : m_cellOpacity[std::size_t(row * m_columns + column)];
+    };
+    const auto across = [&](int row) {
+        const float a = cell(columns.first, row);
+        return columns.second < 0 ? a : 1 - (1 - a) * (1 - cell(columns.second, row));
+    };
+    const float a = across(rows.first);
+    return rows.second < 0 ? a : 1 - (1 - a) * (1 - across(rows.second));
+}
+
 int PixelCover::firstCoveredRow() const
 {
     for (int row = 0; row < m_rows; ++row)
@@ -140,19 +159,8 @@ void PixelCover::paintChanges(QImage& canvas, double p)
     if (m_cellOpacity.empty() || int(m_columnSpans.size()) != device.width() || int(m_rowSpans.size()) != device.height())
         return;
     const std::array<QRgb, 256>& shades = coverShades();
-    const double radius = std::min({Corner, m_size.width() / 2.0, m_size.height() / 2.0}) * m_ratio;
+    const double radius = cornerRadius();
     const int cornerBand = int(std::ceil(radius));
-    const auto opacityOf = [this](const Span& columns, const Span& rows) {
-        const auto cell = [&](int column, int row) {
-            return column < 0 || row < 0 ? 0.0f : m_cellOpacity[std::size_t(row * m_columns + column)];
-        };
-        const auto across = [&](int row) {
-            const float a = cell(columns.first, row);
-            return columns.second < 0 ? a : 1 - (1 - a) * (1 - cell(columns.second, row));
-        };
-        const float a = across(rows.first);
-        return rows.second < 0 ? a : 1 - (1 - a) * (1 - across(rows.second));
-    };
     std::vector<std::pair<int, int>> changed;
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) {
@@ -169,7 +177,7 @@ void PixelCover::paintChanges(QImage& canvas, double p)
         for (int y = y0; y < y1; ++y) {
             auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
             for (int x = x0; x < x1; ++x) {
-                float a = opacityOf(m_columnSpans[std::size_t(x)], m_rowSpans[std::size_t(y)]);
+                float a = pixelOpacity(m_columnSpans[std::size_t(x)], m_rowSpans[std::size_t(y)]);
                 if (y < cornerBand || y >= device.height() - cornerBand)
                     if (x < cornerBand || x >= device.width() - cornerBand)
                         a *= float(cornerCoverage(x, y, device, radius));
@@ -197,17 +205,9 @@ void PixelCover::paint(QImage& canvas, double p, double ratio)
         m_cellOpacity[i] = float(opacityAt(m_thresholds[i], p));
 
     const std::array<QRgb, 256>& shades = coverShades();
-    // A tile smaller than two corners is as round as it can be.
-    const double radius = std::min({Corner, m_size.width() / 2.0, m_size.height() / 2.0}) * ratio;
+    const double radius = cornerRadius();
     const int cornerBand = int(std::ceil(radius));
     const std::size_t rowBytes = std::size_t(device.width()) * sizeof(QRgb);
-    auto opacityOfRow = [this](const float* row, std::size_t x) {
-        const Span& s = m_columnSpans[x];
-        if (s.first < 0)
-            return 0.0f;
-        const float a = row[s.first];
-        return s.second < 0 ? a : 1 - (1 - a) * (1 - row[s.second]);
-    };
 
     int lastComputed = -1;
     for (int y = 0; y < device.height(); ++y) {
@@ -226,14 +226,8 @@ void PixelCover::paint(QImage& canvas, double p, double ratio)
                 continue;
             }
         }
-        const float* upper = &m_cellOpacity[std::size_t(rows.first * m_columns)];
-        const float* lower = rows.second >= 0 ? &m_cellOpacity[std::size_t(rows.second * m_columns)] : nullptr;
-        for (std::size_t x = 0; x < std::size_t(device.width()); ++x) {
-            float a = opacityOfRow(upper, x);
-            if (lower)
-                a = 1 - (1 - a) * (1 - opacityOfRow(lower, x));
-            m_pixelOpacity[x] = a;
-        }
+        for (std::size_t x = 0; x < std::size_t(device.width()); ++x)
+            m_pixelOpacity[x] = pixelOpacity(m_columnSpans[x], rows);
         if (inCornerBand) {
             // Clip to the rounded tile: coverage of each corner pixel by the corner's circle.
             for (int x = 0; x < device.width(); ++x)

@@ -54,8 +54,12 @@ private:
         int second; // −1 where the pixel lies in one cell only
     };
     void prepareSpans(double ratio);
-    // How much of device pixel (x, y) lies inside the rounded tile.
+    // How much of device pixel (x, y) lies inside the rounded tile, whose corners have `radius`
+    // (cornerRadius(), in device pixels).
     static double cornerCoverage(int x, int y, QSize device, double radius);
+    double cornerRadius() const;
+    // A device pixel's opacity, from the one or two cells over it along each axis.
+    float pixelOpacity(const Span& columns, const Span& rows) const;
 
     QSize m_size;
     int m_columns = 0;
@@ -103,15 +107,14 @@ protected:
 private:
     // On the frame clock exactly while the cover dissolves where it can be seen.
     void followFrames();
-
-    Clock& m_clock;
-    std::optional<QDateTime> m_start;
-    double m_duration = 5.5;
     // Starts over: the next paint is of the whole cover.
     void repaintWhole();
     // The rows of the widget from the first one the picture on screen still covers.
     QRect coveredPart() const;
 
+    Clock& m_clock;
+    std::optional<QDateTime> m_start;
+    double m_duration = 5.5;
     PixelCover m_cover;
     QImage m_canvas;
     // The progress of the latest frame, which every paint until the next one shows, and of the

@@ -62,26 +62,27 @@ void MindTile::setLines(QList<MindLine> lines)
 void MindTile::setEnergy(const EasedLevel& energy)
 {
     m_energy = energy;
-    followGlow(lookAt(clock().now()));
+    followGlow();
 }
 
 void MindTile::setHardened(bool hardened)
 {
     m_hardened = hardened;
     m_hardenedSince = clock().now();
-    followGlow(lookAt(clock().now()));
+    followGlow();
     update();
 }
 
 void MindTile::advanceFrame()
 {
-    followGlow(lookAt(clock().now()));
+    followGlow();
     LiveTile::advanceFrame();
 }
 
-void MindTile::followGlow(const Look& look)
+void MindTile::followGlow()
 {
     // The glow grows with the tile.
+    const Look look = lookAt(clock().now());
     if (glow())
         glow()->setLook(look.glowOpacity, look.glowRadius,
                         tileTransform(paintedScale(look)).mapRect(QRectF(QPointF(0, 0), tileRect().size())).toRect());
@@ -154,7 +155,7 @@ void MindTile::resizeEvent(QResizeEvent* event)
     LiveTile::resizeEvent(event);
     m_linesLayer = QImage();
     m_faceLook.reset();
-    followGlow(lookAt(clock().now()));
+    followGlow();
 }
 
 void MindTile::drawLines(double scale)

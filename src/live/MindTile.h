@@ -59,7 +59,7 @@ protected:
 private:
     // The glow takes the tile's look outside painting: a glow changed while the tile paints would
     // be repainted in a pass of its own, a window flush more, after the frame's.
-    void followGlow(const Look& look);
+    void followGlow();
     // The scale drawn for a look: a quarter of a pixel of growth at the sides at a time, so the
     // text, drawn sharp at each scale, is laid out again only that often.
     double paintedScale(const Look& look) const;
