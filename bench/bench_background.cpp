@@ -45,10 +45,12 @@ double cpuMs()
 }
 
 // One turn of the beam at 30 frames a second, as the window's frame clock brings the renderer
-// forward: processor time per frame, and the mean share of the canvas each frame repaints.
+// forward: processor time per frame, and the mean share of the canvas each frame repaints and
+// the number of rectangles it comes in (each one a paint and a copy to the display of its own).
 struct Sweep {
     double msPerFrame;
     double changedShare;
+    double rectsPerFrame;
 };
 
 Sweep sweepOnce(QSize size)
@@ -57,11 +59,15 @@ Sweep sweepOnce(QSize size)
     constexpr int Frames = 1764; // 58.8 s
     renderer.advance(size, 1, 0);
     double changed = 0;
+    double rects = 0;
     const double start = cpuMs();
-    for (int i = 1; i <= Frames; ++i)
-        for (const QRect& r : renderer.advance(size, 1, i / 30.0))
+    for (int i = 1; i <= Frames; ++i) {
+        const QRegion region = renderer.advance(size, 1, i / 30.0);
+        rects += region.rectCount();
+        for (const QRect& r : region)
             changed += double(r.width()) * r.height();
-    return {(cpuMs() - start) / Frames, changed / Frames / (double(size.width()) * size.height())};
+    }
+    return {(cpuMs() - start) / Frames, changed / Frames / (double(size.width()) * size.height()), rects / Frames};
 }
 
 } // namespace
@@ -86,6 +92,7 @@ int main(int argc, char** argv)
         const Sweep sweep = sweepOnce(size);
         std::printf("BENCH background_frame_cpu_%s %.3f ms\n", qPrintable(tag), sweep.msPerFrame);
         std::printf("BENCH background_changed_share_%s %.1f %%\n", qPrintable(tag), 100 * sweep.changedShare);
+        std::printf("BENCH background_changed_rects_%s %.0f per frame\n", qPrintable(tag), sweep.rectsPerFrame);
         if (argc > 1) {
             const QString dir = QString::fromLocal8Bit(argv[1]);
             QImage a(size, QImage::Format_ARGB32_Premultiplied);

@@ -27,10 +27,14 @@ constexpr int BandHeight = 16;
 // straddle the wedge's sides.
 constexpr double WedgeMargin = 3;
 // Within the wedge the beam's fill stays put as it turns; only the lit dots fade, by a percent of
-// their glow a frame. Each frame brings every third band of the wedge up to date, in turn, so that
+// their glow a frame. Each frame brings the dots of every third band of rows up to date, in turn, so that
 // a dot's glow is at most two frames behind (a few percent, too little to see on a dot two pixels
 // wide), while the wedge's edges, where the beam itself moves, follow every frame.
 constexpr int GlowRefreshFrames = 3;
+// Each band over a sliver along a side of the wedge is as wide as the side's run within it: where
+// the side lies flat a tall band would take a long stretch of it. The bands there are lower, down
+// to this height, trading a few more rectangles (each a paint and a copy of its own) for less area.
+constexpr int LowestEdgeBand = 3;
 // Apart further than this, two moments share nothing of the beam's edges: the wedges are redrawn
 // whole.
 constexpr double LongestStep = 0.1;
@@ -91,6 +95,7 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
     m_drawn = false;
     const MapBand band = mapBand(size);
     const double radius = cellDiameter(0) / 2;
+    const double litRadius = cellDiameter(1) / 2 + 1;
 
     m_cells.clear();
     m_cells.reserve(size_t(WorldMap::grid().landCells().size()));
@@ -98,7 +103,8 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
         const QPointF c = cellCentre(band, cell.row, cell.column);
         const QRectF footprint(QPointF(std::floor(c.x() - radius), std::floor(c.y() - radius)),
                                QPointF(std::ceil(c.x() + radius), std::ceil(c.y() + radius)));
-        m_cells.push_back({beamAngle(band, c), c, cell.column, footprint});
+        const QRect reach = QRectF(c.x() - litRadius, c.y() - litRadius, 2 * litRadius, 2 * litRadius).toAlignedRect();
+        m_cells.push_back({beamAngle(band, c), c, cell.row, cell.column, footprint, reach});
     }
     std::sort(m_cells.begin(), m_cells.end(), [](const Cell& a, const Cell& b) { return a.angle < b.angle; });
 
@@ -138,20 +144,41 @@ void BackgroundRenderer::forEachLitCell(double sweep, Visit&& visit) const
     }
 }
 
-QRegion BackgroundRenderer::bandsCovering(const QPolygonF& shape, int phase) const
+QRegion BackgroundRenderer::bandsCovering(const QPolygonF& shape, int bandHeight) const
 {
     // The shape may reach far outside the canvas; each band of rows takes the span its edges cross.
     QRegion region;
-    for (int y = 0, band = 0; y < m_size.height(); y += BandHeight, ++band) {
-        if (phase >= 0 && band % GlowRefreshFrames != phase)
-            continue;
-        const auto [lo, hi] = extentWithin(shape, y - WedgeMargin, y + BandHeight + WedgeMargin);
+    for (int y = 0; y < m_size.height(); y += bandHeight) {
+        const auto [lo, hi] = extentWithin(shape, y - WedgeMargin, y + bandHeight + WedgeMargin);
         if (lo > hi)
             continue;
         const int left = std::max(0, int(std::floor(lo - WedgeMargin)));
         const int right = std::min(m_size.width(), int(std::ceil(hi + WedgeMargin)));
         if (left < right)
-            region += QRect(left, y, right - left, BandHeight);
+            region += QRect(left, y, right - left, bandHeight);
+    }
+    return region;
+}
+
+QRegion BackgroundRenderer::fadingDots(double t, int phase) const
+{
+    // Between the dots the wedge's fill stays put as it turns: only the dots need drawing again,
+    // and most of a wedge lies over the sea.
+    std::vector<const Cell*> due;
+    forEachLitCell(sweepAngle(t), [&](const Cell& cell, double) {
+        if (cell.reach.top() / BandHeight % GlowRefreshFrames == phase)
+            due.push_back(&cell);
+    });
+    std::sort(due.begin(), due.end(), [](const Cell* a, const Cell* b) {
+        return std::pair(a->row, a->column) < std::pair(b->row, b->column);
+    });
+    QRegion region;
+    for (size_t i = 0; i < due.size();) {
+        size_t end = i + 1;
+        while (end < due.size() && due[end]->row == due[i]->row && due[end]->column == due[end - 1]->column + 1)
+            ++end;
+        region += due[i]->reach.united(due[end - 1]->reach);
+        i = end;
     }
     return region;
 }
@@ -164,15 +191,23 @@ QRegion BackgroundRenderer::changesBetween(double from, double to, int phase) co
     const QPolygonF after = beamWedge(m_size, to);
     QRegion changed;
     if (std::abs(to - from) > LongestStep) {
-        changed = bandsCovering(before) + bandsCovering(after);
+        changed = bandsCovering(before, BandHeight) + bandsCovering(after, BandHeight);
     } else {
         // Where each side of the wedge swept (the leading side carries the bright line and lights
         // the dots it passes; behind the trailing one the dots are dark again), and this frame's
         // share of the dots fading in between.
         const QPointF centre = after.first();
-        changed = bandsCovering(QPolygonF{centre, before[1], after[1]})
-                  + bandsCovering(QPolygonF{centre, before.last(), after.last()})
-                  + bandsCovering(after, phase);
+        // The band height that keeps a band's width near its height's worth of the side's run:
+        // with the margins on both ends, lower bands would mostly add rectangles.
+        const auto bandHeightAlong = [&](QPointF end) {
+            const double run = std::abs(end.x() - centre.x());
+            const double rise = std::abs(end.y() - centre.y());
+            const double height = run > 0 ? std::sqrt(BandHeight * BandHeight * rise / run) : BandHeight;
+            return std::clamp(int(std::lround(height)), LowestEdgeBand, BandHeight);
+        };
+        changed = bandsCovering(QPolygonF{centre, before[1], after[1]}, bandHeightAlong(after[1]))
+                  + bandsCovering(QPolygonF{centre, before.last(), after.last()}, bandHeightAlong(after.last()))
+                  + fadingDots(to, phase);
     }
     for (int i = 0; i < StarCount; ++i) {
         const Star a = starAt(i, m_size, from);
@@ -210,16 +245,14 @@ void BackgroundRenderer::render(const QRegion& region, double t)
     std::vector<LitCell> lit;
     const double sweep = sweepAngle(t);
     const QRect bounds = region.boundingRect();
-    const double litRadius = cellDiameter(1) / 2 + 1;
     forEachLitCell(sweep, [&](const Cell& cell, double g) {
-        const QRect reach = QRectF(cell.centre.x() - litRadius, cell.centre.y() - litRadius, 2 * litRadius, 2 * litRadius).toAlignedRect();
-        if (reach.intersects(bounds))
-            lit.push_back({&cell, g, reach});
+        if (cell.reach.intersects(bounds))
+            lit.push_back({&cell, g, cell.reach});
     });
     std::sort(lit.begin(), lit.end(), [](const LitCell& a, const LitCell& b) { return a.reach.top() < b.reach.top(); });
     // Calls visit(cell, glow, rect) for each lit dot and each of the region's rectangles it meets.
     const auto forEachLitPiece = [&](auto&& visit) {
-        const int tallest = 2 * int(std::ceil(litRadius)) + 1;
+        const int tallest = 2 * int(std::ceil(cellDiameter(1) / 2 + 1)) + 1;
         for (const QRect& rect : region) {
             auto it = std::lower_bound(lit.begin(), lit.end(), rect.top() - tallest,
                                        [](const LitCell& c, int y) { return c.reach.top() < y; });

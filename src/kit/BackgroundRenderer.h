@@ -37,8 +37,10 @@ private:
     struct Cell {
         double angle;
         QPointF centre;
+        int row;
         int column;
         QRectF footprint; // the pixels its unlit dot covers
+        QRect reach;      // the pixels its dot may touch, lit at its brightest
     };
 
     void prepare(QSize size, qreal ratio);
@@ -46,9 +48,11 @@ private:
     // Where the scene may differ between the times `from` and `to`, on the prepared canvas: for
     // neighbouring frames, the wedge's edges and the bands of its inside whose turn `phase` is.
     QRegion changesBetween(double from, double to, int phase) const;
-    // The bands of rows `shape` crosses, each as wide as the shape within it; only every few'th
-    // band, from the one numbered `phase`, unless `phase` is negative.
-    QRegion bandsCovering(const QPolygonF& shape, int phase = -1) const;
+    // The bands of rows `bandHeight` high that `shape` crosses, each as wide as the shape within it.
+    QRegion bandsCovering(const QPolygonF& shape, int bandHeight) const;
+    // The lit dots whose turn `phase` is to be brought up to date at time t: the reach of each
+    // one whose band of rows is numbered `phase` modulo the refresh, joined along the map's rows.
+    QRegion fadingDots(double t, int phase) const;
     template <typename Visit>
     void forEachLitCell(double sweep, Visit&& visit) const;
 
