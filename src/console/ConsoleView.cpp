@@ -4,6 +4,7 @@
 #include "TranscriptLine.h"
 
 #include "kit/SeeThroughScroll.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveGlass.h"
@@ -81,7 +82,7 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     auto* header = new QHBoxLayout;
     // Clear of the transcript's first line when it scrolls up under the header.
     header->setContentsMargins(14, 12, 14, 8);
-    auto* title = new QLabel(tile);
+    auto* title = new TextLabel(tile);
     title->setTextFormat(Qt::PlainText);
     title->setFont(namedFont(ZuveFonts::SemiBold, 11, 2.6));
     title->setText(QCoreApplication::translate("Console", "CONSOLE"));
@@ -115,7 +116,7 @@ ConsoleView::ConsoleView(BluetoothManager& bt, QWidget* parent)
     auto* row = new QHBoxLayout(inputRow);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
-    auto* prompt = new QLabel(inputRow);
+    auto* prompt = new TextLabel(inputRow);
     prompt->setTextFormat(Qt::PlainText);
     prompt->setFont(monoFont(InputFontSize));
     prompt->setText(QStringLiteral(">"));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "TextLabel.h"
 
 namespace zd {
 
 // A one-line plain-text label that shortens its text to the width it is given, with "…" where
 // `mode` says (the middle keeps both ends of a file name or an event line visible). Its
 // accessible name is always the whole text.
-class ElidedLabel : public QLabel {
+class ElidedLabel : public TextLabel {
     Q_OBJECT
 public:
     explicit ElidedLabel(Qt::TextElideMode mode, QWidget* parent = nullptr);

@@ -10,7 +10,7 @@
 
 namespace zd {
 
-PeerLabel::PeerLabel(QWidget* parent) : QLabel(parent)
+PeerLabel::PeerLabel(QWidget* parent) : TextLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -55,13 +55,13 @@ QSize PeerLabel::minimumSizeHint() const
 
 void PeerLabel::resizeEvent(QResizeEvent* event)
 {
-    QLabel::resizeEvent(event);
+    TextLabel::resizeEvent(event);
     fit();
 }
 
 void PeerLabel::changeEvent(QEvent* event)
 {
-    QLabel::changeEvent(event);
+    TextLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         fit();
         updateGeometry();

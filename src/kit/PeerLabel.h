@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include "TextLabel.h"
 
 namespace zd {
 
@@ -8,7 +8,7 @@ namespace zd {
 // whole and the peer's part, made one line and isolated, gives way with "…" to the width the
 // label is given. It asks for the whole text's width (bounded by its maximum width) and can be
 // squeezed to our words and "…". Its accessible name is the whole text on one line.
-class PeerLabel : public QLabel {
+class PeerLabel : public TextLabel {
     Q_OBJECT
 public:
     explicit PeerLabel(QWidget* parent = nullptr);

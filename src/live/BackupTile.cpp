@@ -8,6 +8,7 @@
 #include "kit/CornerTicks.h"
 #include "kit/Icons.h"
 #include "kit/ProgressLine.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveButton.h"
 #include "kit/ZuveFonts.h"
@@ -66,13 +67,13 @@ BackupTile::BackupTile(BackupChannel& backup, Clock& clock, QWidget* parent)
     column->addStretch(1);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* symbol = new QLabel(this);
+    auto* symbol = new TextLabel(this);
     symbol->setTextFormat(Qt::PlainText);
     symbol->setFont(iconFont(14));
     symbol->setText(iconLigature(QStringLiteral("externaldrive.badge.checkmark")));
     setTextColour(symbol, green);
     header->addWidget(symbol);
-    auto* title = new QLabel(this);
+    auto* title = new TextLabel(this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(namedFont(ZuveFonts::SemiBold, 13, 2));
     title->setText(QCoreApplication::translate("Live", "ENCRYPTED BACKUP"));
@@ -80,14 +81,14 @@ BackupTile::BackupTile(BackupChannel& backup, Clock& clock, QWidget* parent)
     header->addWidget(title);
     header->addStretch(1);
     column->addLayout(header);
-    m_status = new QLabel(this);
+    m_status = new TextLabel(this);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setFont(systemFont(11));
     column->addWidget(m_status);
     m_progress = new ProgressLine(4, this);
     m_progress->setFixedWidth(ProgressWidth);
     column->addWidget(m_progress);
-    m_check = new QLabel(this);
+    m_check = new TextLabel(this);
     m_check->setTextFormat(Qt::PlainText);
     m_check->setFont(systemFont(11));
     column->addWidget(m_check);

@@ -1,5 +1,6 @@
 #include "PanelText.h"
 
+#include "kit/TextLabel.h"
 #include "kit/ZuveTheme.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ TextStyle labelAsWritten(double size)
 
 QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     setStyledText(label, text, style, colour);
     return label;
 }

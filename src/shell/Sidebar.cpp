@@ -10,6 +10,7 @@
 #include "kit/Material.h"
 #include "kit/Resources.h"
 #include "kit/SeeThroughScroll.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveDivider.h"
 
@@ -86,7 +87,7 @@ QAccessibleInterface* linkStateInterface(const QString&, QObject* object)
 
 QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new TextLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(font);
     setTextColour(l, colour);

@@ -6,6 +6,7 @@
 #include "kit/FocusRing.h"
 #include "kit/FrameClock.h"
 #include "kit/Icons.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
 
@@ -44,7 +45,7 @@ DropPromptView::DropPromptView(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
     column->addStretch(1);
-    m_symbol = new QLabel(this);
+    m_symbol = new TextLabel(this);
     m_symbol->setFont(iconFont(32));
     m_symbol->setAlignment(Qt::AlignCenter);
     // The glow is a still picture (the prompt does not animate), so the effect costs nothing per frame.
@@ -54,7 +55,7 @@ DropPromptView::DropPromptView(QWidget* parent) : QWidget(parent)
     glow->setOffset(0, 0);
     m_symbol->setGraphicsEffect(glow);
     column->addWidget(m_symbol, 0, Qt::AlignHCenter);
-    m_text = new QLabel(this);
+    m_text = new TextLabel(this);
     m_text->setAlignment(Qt::AlignCenter);
     column->addWidget(m_text, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -84,7 +85,7 @@ DropBox::DropBox(QWidget* parent) : QWidget(parent)
     m_grid = new FilesGrid([this](const QString& id) { emit removeRequested(id); }, this);
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_grid);
-    m_note = new QLabel(this);
+    m_note = new TextLabel(this);
     m_note->setAlignment(Qt::AlignCenter);
     m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_note->hide();

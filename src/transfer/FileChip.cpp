@@ -8,6 +8,7 @@
 #include "kit/Icons.h"
 #include "kit/ProgressLine.h"
 #include "kit/SymbolButton.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
@@ -36,7 +37,7 @@ FileChip::FileChip(QString fileId, std::function<void()> onRemove, QWidget* pare
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    m_symbol = new QLabel(this);
+    m_symbol = new TextLabel(this);
     m_symbol->setFont(iconFont(16));
     row->addWidget(m_symbol, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -45,7 +46,7 @@ FileChip::FileChip(QString fileId, std::function<void()> onRemove, QWidget* pare
     m_name->setFont(systemFont(12, QFont::Medium));
     setTextColour(m_name, ZuveTheme::textPrimary());
     texts->addWidget(m_name);
-    m_size = new QLabel(this);
+    m_size = new TextLabel(this);
     m_size->setTextFormat(Qt::PlainText);
     m_size->setFont(monoFont(10));
     setTextColour(m_size, ZuveTheme::textFaint());

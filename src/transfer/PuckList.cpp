@@ -6,6 +6,7 @@
 #include "kit/Icons.h"
 #include "kit/SeeThroughScroll.h"
 #include "kit/SymbolButton.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
@@ -30,7 +31,7 @@ QString noPucksHint()
 
 QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     setStyledText(label, text, style, colour);
     return label;
 }
@@ -107,7 +108,7 @@ PuckList::PuckList(QWidget* parent) : ZuveGlass(18, parent)
     auto* hint = new QHBoxLayout(m_hint);
     hint->setContentsMargins(0, 10, 0, 10);
     hint->setSpacing(10);
-    auto* wave = new QLabel(m_hint);
+    auto* wave = new TextLabel(m_hint);
     wave->setFont(iconFont(15));
     wave->setText(iconLigature(QStringLiteral("wave.3.right")));
     setTextColour(wave, ZuveTheme::textFaint());

@@ -5,6 +5,7 @@
 #include "kit/FocusRing.h"
 #include "kit/PeerLabel.h"
 #include "kit/Icons.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
@@ -27,7 +28,7 @@ constexpr double Corner = 12;
 
 QLabel* plainLabel(const QFont& font, const QColor& colour, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

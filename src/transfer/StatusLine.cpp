@@ -4,6 +4,7 @@
 
 #include "kit/ElidedLabel.h"
 #include "kit/PeerText.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveFonts.h"
 #include "kit/ZuveStatusDot.h"
@@ -26,7 +27,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent)
     m_summary = new ElidedLabel(Qt::ElideRight, this);
     setStyledText(m_summary, {}, zuveBody(12), ZuveTheme::textPrimary());
     row->addWidget(m_summary);
-    m_separator = new QLabel(this);
+    m_separator = new TextLabel(this);
     setStyledText(m_separator, QStringLiteral("·"), zuveBody(13), ZuveTheme::textFaint());
     row->addWidget(m_separator);
     m_event = new ElidedLabel(Qt::ElideMiddle, this);

@@ -3,6 +3,7 @@
 #include "TransferDerived.h"
 
 #include "kit/ProgressLine.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveButton.h"
 #include "kit/ZuveFonts.h"
@@ -32,12 +33,12 @@ TransferFooter::TransferFooter(QWidget* parent) : QWidget(parent)
     m_bar = new ProgressLine(BarHeight, this);
     m_bar->setMaximumWidth(BarMaxWidth);
     row->addWidget(m_bar, 1, Qt::AlignVCenter);
-    m_percent = new QLabel(this);
+    m_percent = new TextLabel(this);
     m_percent->setTextFormat(Qt::PlainText);
     m_percent->setFont(monoFont(11));
     setTextColour(m_percent, ZuveTheme::textDim());
     row->addWidget(m_percent, 0, Qt::AlignVCenter);
-    m_pace = new QLabel(this);
+    m_pace = new TextLabel(this);
     m_pace->setTextFormat(Qt::PlainText);
     m_pace->setFont(monoFont(11));
     setTextColour(m_pace, ZuveTheme::textDim());

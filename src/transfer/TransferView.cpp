@@ -12,6 +12,7 @@
 
 #include "link/BluetoothManager.h"
 #include "kit/SymbolButton.h"
+#include "kit/TextLabel.h"
 #include "kit/ZuveButton.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveTheme.h"
@@ -32,10 +33,10 @@ TransferView::TransferView(BluetoothManager& bt, QWidget* parent) : QWidget(pare
 
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    auto* title = new QLabel(this);
+    auto* title = new TextLabel(this);
     setStyledText(title, QCoreApplication::translate("Transfer", "Transfer"), zuveSectionTitle(), ZuveTheme::textPrimary());
     header->addWidget(title);
-    auto* subtitle = new QLabel(this);
+    auto* subtitle = new TextLabel(this);
     setStyledText(subtitle, QCoreApplication::translate("Transfer", "Pick a puck, drop files, hit upload."), zuveBody(12), ZuveTheme::textDim());
     header->addWidget(subtitle);
     column->addLayout(header);

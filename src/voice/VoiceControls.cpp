@@ -12,6 +12,7 @@
 #include "kit/Material.h"
 #include "kit/Resources.h"
 #include "kit/Shadow.h"
+#include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
 #include "kit/ZuveButton.h"
 #include "kit/ZuveFonts.h"
@@ -100,13 +101,13 @@ PermissionGate::PermissionGate(VoiceManager& voice, QWidget* parent, std::functi
             delete mark;
     }
 
-    auto* title = new QLabel(GateTexts::title(), this);
+    auto* title = new TextLabel(GateTexts::title(), this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(namedFont(ZuveFonts::SemiBold, 16, 6));
     setTextColour(title, rgb(1, 1, 1, 0.95));
     column->addWidget(title, 0, Qt::AlignHCenter);
 
-    m_message = new QLabel(this);
+    m_message = new TextLabel(this);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignHCenter);
