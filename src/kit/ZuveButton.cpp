@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <tuple>
 
 namespace zd {
 
@@ -73,6 +74,7 @@ void ZuveButton::setLabel(const QString& text)
 void ZuveButton::setStyle(ButtonStyle style)
 {
     m_style = std::move(style);
+    m_picture.invalidate();
     updateGeometry();
     update();
 }
@@ -91,9 +93,16 @@ void ZuveButton::keyPressEvent(QKeyEvent* event)
         QAbstractButton::keyPressEvent(event);
 }
 
-void ZuveButton::paintEvent(QPaintEvent*)
+void ZuveButton::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
+    // Over the moving background a button is repainted every frame the scene moves beneath it;
+    // its picture changes only with its text, its state or its style.
+    const std::tuple look{text(), isEnabled(), isDown(), showsFocusRing(this)};
+    m_picture.paint(this, event, look, [this](QPainter& painter) { paintFace(painter); });
+}
+
+void ZuveButton::paintFace(QPainter& painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double corner = m_style.corner < 0 ? r.height() / 2 : m_style.corner;

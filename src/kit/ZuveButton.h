@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaintCache.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -56,7 +58,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void paintFace(QPainter& painter);
+
     ButtonStyle m_style;
+    PaintCache m_picture;
 };
 
 } // namespace zd

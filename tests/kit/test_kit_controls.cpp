@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 using namespace zd;
@@ -71,6 +72,7 @@ private slots:
     void keysPressTheFocusedButton_data();
     void keysPressTheFocusedButton();
     void choiceIsReadAsSelectedAndNeverTogglesItself();
+    void buttonShowsEveryChangeOfItsLook();
     void focusRingIsPaintedInTheAccent_data();
     void focusRingIsPaintedInTheAccent();
     void focusRingShowsOnAnAccentFill();
@@ -112,6 +114,30 @@ void KitControlsTest::keysPressTheFocusedButton()
     // Ctrl+Return belongs to the window's shortcuts, not to the focused button.
     QTest::keyClick(control, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(clicked.size(), clicks);
+}
+
+void KitControlsTest::buttonShowsEveryChangeOfItsLook()
+{
+    // A button keeps its picture between repaints: each change of what it shows must still reach
+    // the screen, or a pressed or disabled button would look as it did.
+    ZuveButton button(QStringLiteral("Send"), prominentButton(systemFont(13), ZuveTheme::zuveBlue()));
+    button.resize(button.sizeHint());
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"text", [&] { button.setLabel(QStringLiteral("Sent")); }},
+        {"pressed", [&] { button.setDown(true); }},
+        {"released", [&] { button.setDown(false); }},
+        {"disabled", [&] { button.setEnabled(false); }},
+        {"enabled", [&] { button.setEnabled(true); }},
+        {"style", [&] { button.setStyle(borderedButton(systemFont(13))); }},
+    };
+    QImage shown = button.grab().toImage();
+    QCOMPARE(button.grab().toImage(), shown);
+    for (const auto& [name, change] : changes) {
+        change();
+        const QImage now = button.grab().toImage();
+        QVERIFY2(now != shown, name);
+        shown = now;
+    }
 }
 
 void KitControlsTest::choiceIsReadAsSelectedAndNeverTogglesItself()
