@@ -31,10 +31,9 @@ constexpr double WedgeMargin = 3;
 // a dot's glow is at most two frames behind (a few percent, too little to see on a dot two pixels
 // wide), while the wedge's edges, where the beam itself moves, follow every frame.
 constexpr int GlowRefreshFrames = 3;
-// Each band over a sliver along a side of the wedge is as wide as the side's run within it: where
-// the side lies flat a tall band would take a long stretch of it. The bands there are lower, down
-// to this height, trading a few more rectangles (each a paint and a copy of its own) for less area.
-constexpr int LowestEdgeBand = 3;
+// Sea narrower than this between a band's lit dots is repainted with them rather than splitting
+// the band's rectangle.
+constexpr int WidestSeaWithin = 48;
 // Apart further than this, two moments share nothing of the beam's edges: the wedges are redrawn
 // whole.
 constexpr double LongestStep = 0.1;
@@ -104,7 +103,7 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
         const QRectF footprint(QPointF(std::floor(c.x() - radius), std::floor(c.y() - radius)),
                                QPointF(std::ceil(c.x() + radius), std::ceil(c.y() + radius)));
         const QRect reach = QRectF(c.x() - litRadius, c.y() - litRadius, 2 * litRadius, 2 * litRadius).toAlignedRect();
-        m_cells.push_back({beamAngle(band, c), c, cell.row, cell.column, footprint, reach});
+        m_cells.push_back({beamAngle(band, c), c, cell.column, footprint, reach});
     }
     std::sort(m_cells.begin(), m_cells.end(), [](const Cell& a, const Cell& b) { return a.angle < b.angle; });
 
@@ -144,18 +143,18 @@ void BackgroundRenderer::forEachLitCell(double sweep, Visit&& visit) const
     }
 }
 
-QRegion BackgroundRenderer::bandsCovering(const QPolygonF& shape, int bandHeight) const
+QRegion BackgroundRenderer::bandsCovering(const QPolygonF& shape) const
 {
     // The shape may reach far outside the canvas; each band of rows takes the span its edges cross.
     QRegion region;
-    for (int y = 0; y < m_size.height(); y += bandHeight) {
-        const auto [lo, hi] = extentWithin(shape, y - WedgeMargin, y + bandHeight + WedgeMargin);
+    for (int y = 0; y < m_size.height(); y += BandHeight) {
+        const auto [lo, hi] = extentWithin(shape, y - WedgeMargin, y + BandHeight + WedgeMargin);
         if (lo > hi)
             continue;
         const int left = std::max(0, int(std::floor(lo - WedgeMargin)));
         const int right = std::min(m_size.width(), int(std::ceil(hi + WedgeMargin)));
         if (left < right)
-            region += QRect(left, y, right - left, bandHeight);
+            region += QRect(left, y, right - left, BandHeight);
     }
     return region;
 }
@@ -163,22 +162,31 @@ QRegion BackgroundRenderer::bandsCovering(const QPolygonF& shape, int bandHeight
 QRegion BackgroundRenderer::fadingDots(double t, int phase) const
 {
     // Between the dots the wedge's fill stays put as it turns: only the dots need drawing again,
-    // and most of a wedge lies over the sea.
-    std::vector<const Cell*> due;
+    // and much of a wedge lies over the sea. Each band of rows the due dots reach takes the spans
+    // they cover, split where the sea between them is wide; bands on the same rows as the wedge's
+    // sides keep the region in few rectangles, each of which costs a paint and a copy of its own.
+    struct Span {
+        int band;
+        int left;
+        int right;
+    };
+    std::vector<Span> spans;
     forEachLitCell(sweepAngle(t), [&](const Cell& cell, double) {
-        if (cell.reach.top() / BandHeight % GlowRefreshFrames == phase)
-            due.push_back(&cell);
+        if (cell.reach.top() / BandHeight % GlowRefreshFrames != phase)
+            return;
+        for (int band = cell.reach.top() / BandHeight; band <= cell.reach.bottom() / BandHeight; ++band)
+            spans.push_back({band, cell.reach.left(), cell.reach.right() + 1});
     });
-    std::sort(due.begin(), due.end(), [](const Cell* a, const Cell* b) {
-        return std::pair(a->row, a->column) < std::pair(b->row, b->column);
-    });
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return std::pair(a.band, a.left) < std::pair(b.band, b.left); });
     QRegion region;
-    for (size_t i = 0; i < due.size();) {
-        size_t end = i + 1;
-        while (end < due.size() && due[end]->row == due[i]->row && due[end]->column == due[end - 1]->column + 1)
-            ++end;
-        region += due[i]->reach.united(due[end - 1]->reach);
-        i = end;
+    for (size_t i = 0; i < spans.size();) {
+        Span joined = spans[i];
+        size_t next = i + 1;
+        for (; next < spans.size() && spans[next].band == joined.band && spans[next].left <= joined.right + WidestSeaWithin; ++next)
+            joined.right = std::max(joined.right, spans[next].right);
+        const int top = joined.band * BandHeight;
+        region += QRect(joined.left, top, joined.right - joined.left, std::min(BandHeight, m_size.height() - top));
+        i = next;
     }
     return region;
 }
@@ -191,22 +199,14 @@ QRegion BackgroundRenderer::changesBetween(double from, double to, int phase) co
     const QPolygonF after = beamWedge(m_size, to);
     QRegion changed;
     if (std::abs(to - from) > LongestStep) {
-        changed = bandsCovering(before, BandHeight) + bandsCovering(after, BandHeight);
+        changed = bandsCovering(before) + bandsCovering(after);
     } else {
         // Where each side of the wedge swept (the leading side carries the bright line and lights
         // the dots it passes; behind the trailing one the dots are dark again), and this frame's
         // share of the dots fading in between.
         const QPointF centre = after.first();
-        // The band height that keeps a band's width near its height's worth of the side's run:
-        // with the margins on both ends, lower bands would mostly add rectangles.
-        const auto bandHeightAlong = [&](QPointF end) {
-            const double run = std::abs(end.x() - centre.x());
-            const double rise = std::abs(end.y() - centre.y());
-            const double height = run > 0 ? std::sqrt(BandHeight * BandHeight * rise / run) : BandHeight;
-            return std::clamp(int(std::lround(height)), LowestEdgeBand, BandHeight);
-        };
-        changed = bandsCovering(QPolygonF{centre, before[1], after[1]}, bandHeightAlong(after[1]))
-                  + bandsCovering(QPolygonF{centre, before.last(), after.last()}, bandHeightAlong(after.last()))
+        changed = bandsCovering(QPolygonF{centre, before[1], after[1]})
+                  + bandsCovering(QPolygonF{centre, before.last(), after.last()})
                   + fadingDots(to, phase);
     }
     for (int i = 0; i < StarCount; ++i) {

@@ -37,7 +37,6 @@ private:
     struct Cell {
         double angle;
         QPointF centre;
-        int row;
         int column;
         QRectF footprint; // the pixels its unlit dot covers
         QRect reach;      // the pixels its dot may touch, lit at its brightest
@@ -48,10 +47,10 @@ private:
     // Where the scene may differ between the times `from` and `to`, on the prepared canvas: for
     // neighbouring frames, the wedge's edges and the bands of its inside whose turn `phase` is.
     QRegion changesBetween(double from, double to, int phase) const;
-    // The bands of rows `bandHeight` high that `shape` crosses, each as wide as the shape within it.
-    QRegion bandsCovering(const QPolygonF& shape, int bandHeight) const;
-    // The lit dots whose turn `phase` is to be brought up to date at time t: the reach of each
-    // one whose band of rows is numbered `phase` modulo the refresh, joined along the map's rows.
+    // The bands of rows `shape` crosses, each as wide as the shape within it.
+    QRegion bandsCovering(const QPolygonF& shape) const;
+    // Where the lit dots whose turn `phase` is are brought up to date at time t: the dots whose
+    // band of rows is numbered `phase` modulo the refresh, by the stretches of bands they reach.
     QRegion fadingDots(double t, int phase) const;
     template <typename Visit>
     void forEachLitCell(double sweep, Visit&& visit) const;

@@ -1,6 +1,8 @@
 // A label that keeps its picture must show exactly what QLabel shows, for every way the program
 // sets labels up, and must draw its text again when, and only when, what it shows changed: a
 // stale picture would show an old status line.
+#include "Painted.h"
+
 #include "kit/TextLabel.h"
 
 #include <QApplication>
@@ -48,18 +50,6 @@ QImage shown(QLabel& label, const Setup& setup)
     return image;
 }
 
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
 } // namespace
 
 class TextLabelTest : public QObject {
@@ -107,7 +97,7 @@ private slots:
         const QImage actual = shown(kept, setup);
         // Drawn onto a clear picture first and then blended, a glyph's edge may round one step
         // the other way.
-        QVERIFY2(largestDifference(expected, actual) <= 1, qPrintable(QString::number(largestDifference(expected, actual))));
+        QVERIFY2(painted::largestDifference(expected, actual) <= 1, qPrintable(QString::number(painted::largestDifference(expected, actual))));
     }
 
     void drawsItsTextAgainOnlyWhenItChanged()
