@@ -104,6 +104,42 @@ int coverageOf(double covered)
     return std::min(255, int(covered * 256));
 }
 
+enum class Placement { Inside, Outside, Across };
+
+// Where the pixels of `bounds` lie against a convex polygon: all inside it, all on the far side
+// of one of its edges, or neither (also when that cannot be told from its edges alone).
+Placement placementOf(const QPolygonF& polygon, const QRect& bounds)
+{
+    const QPointF corners[] = {QPointF(bounds.left(), bounds.top()), QPointF(bounds.right() + 1, bounds.top()),
+                               QPointF(bounds.left(), bounds.bottom() + 1),
+                               QPointF(bounds.right() + 1, bounds.bottom() + 1)};
+    double twiceArea = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon[i];
+        const QPointF b = polygon[(i + 1) % polygon.size()];
+        twiceArea += a.x() * b.y() - b.x() * a.y();
+    }
+    if (twiceArea == 0)
+        return Placement::Across;
+    const double turn = twiceArea > 0 ? 1 : -1;
+    bool inside = true;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon[i];
+        const QPointF edge = polygon[(i + 1) % polygon.size()] - a;
+        int beyond = 0;
+        for (const QPointF& c : corners) {
+            const double side = turn * (edge.x() * (c.y() - a.y()) - edge.y() * (c.x() - a.x()));
+            if (side < 0) {
+                ++beyond;
+                inside = false;
+            }
+        }
+        if (beyond == 4)
+            return Placement::Outside;
+    }
+    return inside ? Placement::Inside : Placement::Across;
+}
+
 } // namespace
 
 QPolygonF clippedToRect(const QPolygonF& polygon, const QRectF& bounds)
@@ -160,6 +196,19 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
     const QRect bounds = clip & image.rect();
     if (bounds.isEmpty() || polygon.size() < 3 || polygon.size() > Outline::Capacity / 2)
         return;
+    // A clip wholly inside the polygon is covered in full and one wholly outside is left alone:
+    // neither needs the polygon cut to it row by row, which for a region of many small rectangles
+    // (the background's) is most of the work.
+    switch (placementOf(polygon, bounds)) {
+    case Placement::Outside:
+        return;
+    case Placement::Inside:
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+            blendCoverage(reinterpret_cast<QRgb*>(image.scanLine(y)) + bounds.left(), bounds.width(), paintedColour(colour), 255);
+        return;
+    case Placement::Across:
+        break;
+    }
     Outline whole;
     for (const QPointF& p : polygon)
         whole.add(p);

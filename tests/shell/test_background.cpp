@@ -230,6 +230,15 @@ void BackgroundTest::convexFillMatchesQtsPolygon()
     QVERIFY(painted::largestDifference(ours, qts) <= 2);
     // And it drew at all.
     QVERIFY(painted::largestDifference(ours, QImage(ours.size(), ours.format())) > 0);
+
+    // Filled a rectangle at a time, as the background fills its region, the same pixels exactly:
+    // rectangles wholly inside, wholly outside and across the edges alike.
+    QImage pieces(ours.size(), ours.format());
+    pieces.fill(QColor(12, 18, 30));
+    for (int y = 0; y < pieces.height(); y += 7)
+        for (int x = 0; x < pieces.width(); x += 9)
+            fillConvex(pieces, polygon, colour, QRect(x, y, 9, 7));
+    QCOMPARE(pieces, ours);
 }
 
 // A run of whole coverage blends exactly as QPainter's solid source-over does, at every length
