@@ -76,6 +76,12 @@ std::pair<double, double> extentWithin(const QPolygonF& polygon, double y0, doub
     return {lo, hi};
 }
 
+// How far from its centre a dot may touch pixels, lit at its brightest (with its antialiased edge).
+double litRadius()
+{
+    return cellDiameter(1) / 2 + 1;
+}
+
 // `rect` in device pixels of an image with `ratio` pixels per point.
 QRect devicePixels(const QRect& rect, qreal ratio)
 {
@@ -94,7 +100,7 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
     m_drawn = false;
     const MapBand band = mapBand(size);
     const double radius = cellDiameter(0) / 2;
-    const double litRadius = cellDiameter(1) / 2 + 1;
+    const double lit = litRadius();
 
     m_cells.clear();
     m_cells.reserve(size_t(WorldMap::grid().landCells().size()));
@@ -102,7 +108,7 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
         const QPointF c = cellCentre(band, cell.row, cell.column);
         const QRectF footprint(QPointF(std::floor(c.x() - radius), std::floor(c.y() - radius)),
                                QPointF(std::ceil(c.x() + radius), std::ceil(c.y() + radius)));
-        const QRect reach = QRectF(c.x() - litRadius, c.y() - litRadius, 2 * litRadius, 2 * litRadius).toAlignedRect();
+        const QRect reach = QRectF(c.x() - lit, c.y() - lit, 2 * lit, 2 * lit).toAlignedRect();
         m_cells.push_back({beamAngle(band, c), c, cell.column, footprint, reach});
     }
     std::sort(m_cells.begin(), m_cells.end(), [](const Cell& a, const Cell& b) { return a.angle < b.angle; });
@@ -240,7 +246,7 @@ void BackgroundRenderer::render(const QRegion& region, double t)
     struct LitCell {
         const Cell* cell;
         double glow;
-        QRect reach;
+        QRect reach; // the cell's, beside it for the sort and the search
     };
     std::vector<LitCell> lit;
     const double sweep = sweepAngle(t);
@@ -252,7 +258,7 @@ void BackgroundRenderer::render(const QRegion& region, double t)
     std::sort(lit.begin(), lit.end(), [](const LitCell& a, const LitCell& b) { return a.reach.top() < b.reach.top(); });
     // Calls visit(cell, glow, rect) for each lit dot and each of the region's rectangles it meets.
     const auto forEachLitPiece = [&](auto&& visit) {
-        const int tallest = 2 * int(std::ceil(cellDiameter(1) / 2 + 1)) + 1;
+        const int tallest = 2 * int(std::ceil(litRadius())) + 1;
         for (const QRect& rect : region) {
             auto it = std::lower_bound(lit.begin(), lit.end(), rect.top() - tallest,
                                        [](const LitCell& c, int y) { return c.reach.top() < y; });

@@ -57,7 +57,7 @@ TextLabel::Look TextLabel::look() const
                                        : isActiveWindow() ? QPalette::Active
                                                           : QPalette::Inactive;
     return {text(), font(), palette().color(group, foregroundRole()), isEnabled(), int(alignment()), wordWrap(), margin(), indent(),
-            contentsMargins(), frameStyle(), layoutDirection()};
+            contentsRect(), frameStyle(), layoutDirection()};
 }
 
 void TextLabel::paintEvent(QPaintEvent* event)

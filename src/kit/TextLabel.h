@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
-#include <QMargins>
+#include <QRect>
 
 namespace zd {
 
@@ -33,7 +33,7 @@ private:
         bool wordWrap;
         int margin;
         int indent;
-        QMargins contentsMargins;
+        QRect contents; // within the frame and the widget's own margins
         int frameStyle;
         Qt::LayoutDirection direction;
         bool operator==(const Look&) const = default;

@@ -124,6 +124,8 @@ private slots:
             {"font", [&] { label.setFont(QFont(label.font().family(), 20)); }},
             {"state", [&] { label.setEnabled(false); }},
             {"size", [&] { label.resize(180, 30); }},
+            {"frame", [&] { label.setFrameStyle(QFrame::Box); }},
+            {"frame's width", [&] { label.setLineWidth(3); }},
         };
         int expected = 1;
         for (const auto& [name, change] : changes) {
