@@ -1,7 +1,8 @@
 // The animated background: median time to draw one full frame with the cached renderer and with
 // the cell-by-cell reference, at two window sizes, on one thread; the processor time a frame
 // costs the renderer over a whole turn of the beam, and the share of the canvas a frame changes.
-// Given a folder, it also writes both pictures of one frame there, to compare by eye.
+// Given a folder, it also writes both pictures of one frame there, to compare by eye; given
+// --sweep-only, it runs the turns of the beam alone (for a profiler).
 #include "kit/BackgroundRenderer.h"
 #include "kit/BackgroundScene.h"
 
@@ -76,8 +77,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const bool sweepOnly = argc > 1 && qstrcmp(argv[1], "--sweep-only") == 0;
     for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        if (sweepOnly) {
+            const Sweep sweep = sweepOnce(size);
+            std::printf("BENCH background_frame_cpu_%s %.3f ms\n", qPrintable(tag), sweep.msPerFrame);
+            continue;
+        }
         QImage frame(size, QImage::Format_ARGB32_Premultiplied);
         BackgroundRenderer renderer;
         renderer.draw(*std::make_unique<QPainter>(&frame), size, 0, 0.5); // the one-off cache build

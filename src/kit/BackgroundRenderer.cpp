@@ -231,15 +231,31 @@ QRegion BackgroundRenderer::changesBetween(double from, double to, int phase) co
     return changed & QRect(QPoint(0, 0), m_size);
 }
 
+QRgb BackgroundRenderer::litColour(int column, double glow)
+{
+    constexpr int GlowSteps = 256;
+    const int step = int(std::lround(std::clamp(glow, 0.0, 1.0) * GlowSteps));
+    const size_t key = size_t(column) * (GlowSteps + 1) + size_t(step);
+    if (m_litColours.size() <= key)
+        m_litColours.resize(std::max(key + 1, size_t(WorldMap::Columns) * (GlowSteps + 1)));
+    QRgb& colour = m_litColours[key];
+    if (colour == 0)
+        colour = paintedColour(cellColour(column, double(step) / GlowSteps));
+    return colour;
+}
+
 void BackgroundRenderer::render(const QRegion& region, double t)
 {
     // The still picture first, copied row by row, then everything that moves, clipped to the
     // region; the order of the layers is the order of the full picture's.
+    // One detach for the frame, not one a row.
+    uchar* const frameBits = m_frame.bits();
+    const qsizetype bytesPerLine = m_frame.bytesPerLine();
     for (const QRect& rect : region) {
         const QRect pixels = devicePixels(rect, m_ratio) & m_base.rect();
         const qsizetype bytes = qsizetype(pixels.width()) * 4;
         for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-            std::memcpy(m_frame.scanLine(y) + pixels.left() * 4, m_base.constScanLine(y) + pixels.left() * 4, size_t(bytes));
+            std::memcpy(frameBits + y * bytesPerLine + pixels.left() * 4, m_base.constScanLine(y) + pixels.left() * 4, size_t(bytes));
     }
     // The lit dots within the region, by the pixels they may touch; a dot is drawn only where the
     // region is, since the rest of the wedge keeps the glow it was last drawn with.
@@ -272,7 +288,7 @@ void BackgroundRenderer::render(const QRegion& region, double t)
     forEachLitPiece([&](const Cell& cell, double, const QRect& rect) {
         const QRect pixels = devicePixels(cell.footprint.toRect() & rect, m_ratio) & m_frame.rect();
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(m_frame.scanLine(y));
+            auto* line = reinterpret_cast<QRgb*>(frameBits + y * bytesPerLine);
             std::fill(line + pixels.left(), line + pixels.right() + 1, fill);
         }
     });
@@ -291,7 +307,7 @@ void BackgroundRenderer::render(const QRegion& region, double t)
         }
     }
     forEachLitPiece([&](const Cell& cell, double g, const QRect& rect) {
-        m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, paintedColour(cellColour(cell.column, g)),
+        m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, litColour(cell.column, g),
                     devicePixels(rect, m_ratio));
     });
     // The beam as drawBeam() draws it, by the cheaper fill: its wedge is the largest shape here.

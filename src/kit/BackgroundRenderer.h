@@ -54,6 +54,10 @@ private:
     QRegion fadingDots(double t, int phase) const;
     template <typename Visit>
     void forEachLitCell(double sweep, Visit&& visit) const;
+    // A lit dot's colour as laid on the frame, by its column and its glow to 1/256: hundreds of
+    // dots a frame take it, and working it out through QColor's HSV each time cost more than
+    // drawing them.
+    QRgb litColour(int column, double glow);
 
     QSize m_size;
     qreal m_ratio = 0;
@@ -64,6 +68,7 @@ private:
     bool m_drawn = false;
     int m_step = 0; // frames brought forward, to take the wedge's bands in turn
     std::vector<Cell> m_cells;
+    std::vector<QRgb> m_litColours; // by column, then glow step; 0 where not yet worked out
     DotSprites m_dots;
 };
 

@@ -15,8 +15,13 @@ namespace {
 // A convex polygon of few corners, kept on the stack: the fill clips thousands of them a frame.
 struct Outline {
     static constexpr int Capacity = 64;
-    QPointF points[Capacity];
+    // Left unset until added: zeroing a kilobyte for every cut was most of what a cut cost.
+    union {
+        QPointF points[Capacity];
+    };
     int size = 0;
+
+    Outline() {}
 
     void add(QPointF p)
     {
@@ -76,15 +81,6 @@ QRectF extentOf(const Outline& p)
     return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
-// Qt's rounding multiplication of the four channels of x by a / 255.
-uint byteMul(uint x, uint a)
-{
-    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
-    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
-    t &= 0x00ff00ff00ff00ffULL;
-    return uint(t) | uint(t >> 24);
-}
-
 // How far x lies right of a straight edge running down a row from e0 (at its top) to e1 (at its
 // bottom), taken where positive and integrated over the row's height: the area of the row left of
 // x and right of the edge.
@@ -102,6 +98,121 @@ double pastEdge(double x, double e0, double e1)
 int coverageOf(double covered)
 {
     return std::min(255, int(covered * 256));
+}
+
+// A row's piece of the polygon whose left and right sides are each one straight edge: it runs
+// from `topLeft`…`topRight` along the row's top to `bottomLeft`…`bottomRight` along its bottom.
+struct StraightRow {
+    double topLeft, topRight, bottomLeft, bottomRight;
+};
+
+// Lays a row's piece with straight sides on `line`, in the columns from `first` to `last`.
+void fillStraightRow(QRgb* line, const StraightRow& row, int first, int last, QRgb premultiplied)
+{
+    // A column's share is the difference of the areas left of its two sides: each side's area
+    // serves the columns on both of its sides. Between the sides' inner ends the columns are
+    // covered entirely.
+    const auto areaLeftOf = [&row](double x) {
+        return pastEdge(x, row.topLeft, row.bottomLeft) - pastEdge(x, row.topRight, row.bottomRight);
+    };
+    const int full0 = int(std::ceil(std::max(row.topLeft, row.bottomLeft)));
+    const int full1 = int(std::floor(std::min(row.topRight, row.bottomRight))) - 1;
+    const int x0 = std::max(first, int(std::floor(std::min(row.topLeft, row.bottomLeft))));
+    const int x1 = std::min(last, int(std::ceil(std::max(row.topRight, row.bottomRight))) - 1);
+    double left = areaLeftOf(x0);
+    for (int x = x0; x <= x1; ++x) {
+        if (x >= full0 && x <= full1) {
+            const int end = std::min(full1, x1);
+            blendCoverage(line + x, end - x + 1, premultiplied, 255);
+            x = end;
+            left = areaLeftOf(x + 1);
+            continue;
+        }
+        const double right = areaLeftOf(x + 1);
+        blendPixel(line[x], premultiplied, coverageOf(right - left));
+        left = right;
+    }
+}
+
+// Lays on `line` (row y) the piece of the polygon cut to the row, within `bounds`' columns.
+void fillCutRow(QRgb* line, const Outline& piece, int y, const QRect& bounds, QRgb premultiplied)
+{
+    if (piece.size < 3)
+        return;
+    StraightRow sides{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                      std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    // Whether the piece runs the row's whole height with its corners on its top and bottom
+    // only: then each of its sides is one straight edge.
+    bool straightSides = true;
+    for (int i = 0; i < piece.size; ++i) {
+        const QPointF p = piece.points[i];
+        if (p.y() == y) {
+            sides.topLeft = std::min(sides.topLeft, p.x());
+            sides.topRight = std::max(sides.topRight, p.x());
+        } else if (p.y() == y + 1) {
+            sides.bottomLeft = std::min(sides.bottomLeft, p.x());
+            sides.bottomRight = std::max(sides.bottomRight, p.x());
+        } else {
+            straightSides = false;
+        }
+    }
+    if (straightSides && sides.topLeft <= sides.topRight && sides.bottomLeft <= sides.bottomRight) {
+        fillStraightRow(line, sides, bounds.left(), bounds.right(), premultiplied);
+        return;
+    }
+    // Otherwise a column's share is the area of the piece cut at its two sides, but for the
+    // columns between the ends of its top and bottom, which it covers entirely.
+    int full0 = 0;
+    int full1 = -1;
+    if (sides.topLeft <= sides.topRight && sides.bottomLeft <= sides.bottomRight) {
+        full0 = int(std::ceil(std::max(sides.topLeft, sides.bottomLeft)));
+        full1 = int(std::floor(std::min(sides.topRight, sides.bottomRight))) - 1;
+    }
+    const auto areaLeftOf = [&piece](double x) { return area(keep(piece, [x](QPointF q) { return x - q.x(); })); };
+    const QRectF span = extentOf(piece);
+    const int x0 = std::max(bounds.left(), int(std::floor(span.left())));
+    const int x1 = std::min(bounds.right(), int(std::ceil(span.right())) - 1);
+    double left = areaLeftOf(x0);
+    for (int x = x0; x <= x1; ++x) {
+        if (x >= full0 && x <= full1) {
+            blendCoverage(line + x, full1 - x + 1, premultiplied, 255);
+            x = full1;
+            left = areaLeftOf(x + 1);
+            continue;
+        }
+        const double right = areaLeftOf(x + 1);
+        blendPixel(line[x], premultiplied, coverageOf(right - left));
+        left = right;
+    }
+}
+
+// Where a convex polygon meets the line at height h: from `left` to `right`.
+struct Chord {
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+};
+
+Chord chordAt(const QPolygonF& polygon, double h)
+{
+    Chord chord;
+    const qsizetype n = polygon.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF a = polygon[i];
+        const QPointF b = polygon[(i + 1) % n];
+        if ((a.y() < h && b.y() < h) || (a.y() > h && b.y() > h))
+            continue;
+        const auto take = [&chord](double x) {
+            chord.left = std::min(chord.left, x);
+            chord.right = std::max(chord.right, x);
+        };
+        if (a.y() == b.y()) {
+            take(a.x());
+            take(b.x());
+        } else {
+            take(a.x() + (b.x() - a.x()) * ((h - a.y()) / (b.y() - a.y())));
+        }
+    }
+    return chord;
 }
 
 enum class Placement { Inside, Outside, Across };
@@ -199,83 +310,59 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
     // A clip wholly inside the polygon is covered in full and one wholly outside is left alone:
     // neither needs the polygon cut to it row by row, which for a region of many small rectangles
     // (the background's) is most of the work.
-    switch (placementOf(polygon, bounds)) {
-    case Placement::Outside:
-        return;
-    case Placement::Inside:
-        for (int y = bounds.top(); y <= bounds.bottom(); ++y)
-            blendCoverage(reinterpret_cast<QRgb*>(image.scanLine(y)) + bounds.left(), bounds.width(), paintedColour(colour), 255);
-        return;
-    case Placement::Across:
-        break;
-    }
-    Outline whole;
-    for (const QPointF& p : polygon)
-        whole.add(p);
-    const Outline shape = rows(columns(whole, bounds.left(), bounds.right() + 1.0), bounds.top(), bounds.bottom() + 1.0);
-    if (shape.size < 3)
+    const Placement placement = placementOf(polygon, bounds);
+    if (placement == Placement::Outside)
         return;
     const QRgb premultiplied = paintedColour(colour);
-    const QRectF extent = extentOf(shape);
-    const int firstRow = std::max(bounds.top(), int(std::floor(extent.top())));
-    const int lastRow = std::min(bounds.bottom(), int(std::ceil(extent.bottom())) - 1);
+    // One detach for the whole fill, not one a row.
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const auto lineAt = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * bytesPerLine); };
+    if (placement == Placement::Inside) {
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+            blendCoverage(lineAt(y) + bounds.left(), bounds.width(), premultiplied, 255);
+        return;
+    }
+    double top = polygon[0].y();
+    double bottom = top;
+    for (const QPointF& p : polygon) {
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const int firstRow = std::max(bounds.top(), int(std::floor(top)));
+    const int lastRow = std::min(bounds.bottom(), int(std::ceil(bottom)) - 1);
+    // A row the polygon crosses from its top to its bottom with no corner in between has one
+    // straight edge on each side, whose chords at the row's top and bottom say all. The few rows
+    // with a corner inside, or the polygon's top or bottom, are cut from it.
+    const auto hasCornerWithin = [&polygon](int y) {
+        return std::any_of(polygon.cbegin(), polygon.cend(), [y](QPointF p) { return p.y() > y && p.y() < y + 1; });
+    };
+    Outline shape;
+    bool shapeCut = false;
+    Chord above;
+    bool aboveKnown = false;
     for (int y = firstRow; y <= lastRow; ++y) {
-        const Outline piece = rows(shape, y, y + 1);
-        if (piece.size < 3)
+        QRgb* const line = lineAt(y);
+        if (y >= top && y + 1 <= bottom && !hasCornerWithin(y)) {
+            if (!aboveKnown)
+                above = chordAt(polygon, y);
+            const Chord below = chordAt(polygon, y + 1);
+            fillStraightRow(line, {above.left, above.right, below.left, below.right}, bounds.left(), bounds.right(),
+                            premultiplied);
+            above = below;
+            aboveKnown = true;
             continue;
-        // Where the piece spans the whole row, the columns between its sides at the row's top
-        // and bottom are covered entirely; only the columns its sides cross need their share.
-        double fullFrom = std::numeric_limits<double>::max();
-        double fullTo = std::numeric_limits<double>::lowest();
-        double topLo = fullFrom, topHi = fullTo, bottomLo = fullFrom, bottomHi = fullTo;
-        // Whether the piece runs the row's whole height with its corners on its top and bottom
-        // only: then each of its sides is one straight edge.
-        bool straightSides = true;
-        for (int i = 0; i < piece.size; ++i) {
-            const QPointF p = piece.points[i];
-            if (p.y() == y) {
-                topLo = std::min(topLo, p.x());
-                topHi = std::max(topHi, p.x());
-            } else if (p.y() == y + 1) {
-                bottomLo = std::min(bottomLo, p.x());
-                bottomHi = std::max(bottomHi, p.x());
-            } else {
-                straightSides = false;
-            }
         }
-        int full0 = 0;
-        int full1 = -1;
-        if (topLo <= topHi && bottomLo <= bottomHi) {
-            fullFrom = std::max(topLo, bottomLo);
-            fullTo = std::min(topHi, bottomHi);
-            full0 = int(std::ceil(fullFrom));
-            full1 = int(std::floor(fullTo)) - 1;
+        aboveKnown = false;
+        if (!shapeCut) {
+            Outline whole;
+            for (const QPointF& p : polygon)
+                whole.add(p);
+            shape = rows(columns(whole, bounds.left(), bounds.right() + 1.0), bounds.top(), bounds.bottom() + 1.0);
+            shapeCut = true;
         }
-        const QRectF span = extentOf(piece);
-        const int x0 = std::max(bounds.left(), int(std::floor(span.left())));
-        const int x1 = std::min(bounds.right(), int(std::ceil(span.right())) - 1);
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        straightSides = straightSides && topLo <= topHi && bottomLo <= bottomHi;
-        // A column's share is the difference of the areas left of its two sides: each side's
-        // area serves the columns on both of its sides. Between two straight sides that area has
-        // a closed form; otherwise the piece is cut at x.
-        const auto areaLeftOf = [&](double x) {
-            if (straightSides)
-                return pastEdge(x, topLo, bottomLo) - pastEdge(x, topHi, bottomHi);
-            return area(keep(piece, [x](QPointF q) { return x - q.x(); }));
-        };
-        double left = areaLeftOf(x0);
-        for (int x = x0; x <= x1; ++x) {
-            if (x >= full0 && x <= full1) {
-                blendCoverage(line + x, full1 - x + 1, premultiplied, 255);
-                x = full1;
-                left = areaLeftOf(x + 1);
-                continue;
-            }
-            const double right = areaLeftOf(x + 1);
-            blendCoverage(line + x, 1, premultiplied, coverageOf(right - left));
-            left = right;
-        }
+        if (shape.size >= 3)
+            fillCutRow(line, rows(shape, y, y + 1), y, bounds, premultiplied);
     }
 }
 

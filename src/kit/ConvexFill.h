@@ -23,4 +23,23 @@ QRgb paintedColour(const QColor& colour);
 // blends an antialiased solid fill.
 void blendCoverage(QRgb* dest, int length, QRgb premultiplied, int coverage);
 
+// Qt's rounding multiplication of the four channels of x by a / 255.
+inline uint byteMul(uint x, uint a)
+{
+    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return uint(t) | uint(t >> 24);
+}
+
+// blendCoverage() for one pixel, inline: the edges of shapes and the dots are laid a pixel at a
+// time.
+inline void blendPixel(QRgb& dest, QRgb premultiplied, int coverage)
+{
+    if (coverage <= 0)
+        return;
+    const QRgb colour = coverage == 255 ? premultiplied : byteMul(premultiplied, uint(coverage));
+    dest = colour + byteMul(dest, qAlpha(~colour));
+}
+
 } // namespace zd

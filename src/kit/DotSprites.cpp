@@ -58,12 +58,15 @@ void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colou
     const int left = x0 - m.reach;
     const int top = y0 - m.reach;
     const QRect inside = image.rect() & within & QRect(left, top, m.size, m.size);
+    if (inside.isEmpty())
+        return;
+    uchar* const bits = image.bits(); // one detach for the dot, not one a row
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(bits + y * image.bytesPerLine());
         const uchar* coverage = m.coverage.data() + qsizetype(y - top) * m.size;
         for (int x = inside.left(); x <= inside.right(); ++x)
             if (const uchar c = coverage[x - left])
-                blendCoverage(line + x, 1, colour, c);
+                blendPixel(line[x], colour, c);
     }
 }
 
