@@ -112,6 +112,9 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
         m_cells.push_back({beamAngle(band, c), c, cell.column, footprint, reach});
     }
     std::sort(m_cells.begin(), m_cells.end(), [](const Cell& a, const Cell& b) { return a.angle < b.angle; });
+    m_stars.clear();
+    for (int i = 0; i < StarCount; ++i)
+        m_stars.push_back(starPlace(i, m_size));
 
     m_base = canvas(size, ratio);
     m_base.fill(fillColour());
@@ -215,9 +218,9 @@ QRegion BackgroundRenderer::changesBetween(double from, double to, int phase) co
                   + bandsCovering(QPolygonF{centre, before.last(), after.last()})
                   + fadingDots(to, phase);
     }
-    for (int i = 0; i < StarCount; ++i) {
-        const Star a = starAt(i, m_size, from);
-        if (paintedColour(a.colour) != paintedColour(starAt(i, m_size, to).colour))
+    for (const StarPlace& place : m_stars) {
+        const Star a = starAt(place, from);
+        if (paintedColour(a.colour) != paintedColour(starAt(place, to).colour))
             changed += covering(QRectF(a.centre, QSizeF()).adjusted(-a.diameter / 2, -a.diameter / 2, a.diameter / 2, a.diameter / 2));
     }
     for (int i = 0; i < CityCount; ++i) {
@@ -292,19 +295,16 @@ void BackgroundRenderer::render(const QRegion& region, double t)
             std::fill(line + pixels.left(), line + pixels.right() + 1, fill);
         }
     });
-    {
-        QPainter painter(&m_frame);
-        painter.setClipRegion(region);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        for (int i = 0; i < StarCount; ++i) {
-            const Star star = starAt(i, m_size, t);
-            const double r = star.diameter / 2;
-            if (!region.intersects(covering(QRectF(star.centre.x() - r, star.centre.y() - r, 2 * r, 2 * r))))
-                continue;
-            painter.setBrush(star.colour);
-            painter.drawEllipse(star.centre, r, r);
-        }
+    // The stars by the dots' sprites, as QPainter draws small circles, without its path for each.
+    for (const StarPlace& place : m_stars) {
+        const double r = place.diameter / 2;
+        const QRect bounds = covering(QRectF(place.centre.x() - r, place.centre.y() - r, 2 * r, 2 * r));
+        if (!region.intersects(bounds))
+            continue;
+        const QRgb colour = paintedColour(starAt(place, t).colour);
+        for (const QRect& rect : region)
+            if (rect.intersects(bounds))
+                m_dots.draw(m_frame, place.centre * m_ratio, place.diameter * m_ratio, colour, devicePixels(rect, m_ratio));
     }
     forEachLitPiece([&](const Cell& cell, double g, const QRect& rect) {
         m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, litColour(cell.column, g),

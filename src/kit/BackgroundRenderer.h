@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundScene.h"
 #include "DotSprites.h"
 
 #include <QImage>
@@ -68,6 +69,7 @@ private:
     bool m_drawn = false;
     int m_step = 0; // frames brought forward, to take the wedge's bands in turn
     std::vector<Cell> m_cells;
+    std::vector<StarPlace> m_stars; // on the prepared canvas
     std::vector<QRgb> m_litColours; // by column, then glow step; 0 where not yet worked out
     DotSprites m_dots;
 };

@@ -107,15 +107,25 @@ Comet cometAt(double t)
     return {tau < 2.6, int(n), tau / 2.6};
 }
 
+StarPlace starPlace(int i, QSizeF size)
+{
+    return {{hash(12.9898 * i) * size.width(), hash(78.233 * i) * size.height()},
+            hash(5.1 * i) * 0.9 + 0.6,
+            hash(1.7 * i) + 0.3,
+            double(i),
+            hash(3.17 * i) * 0.12 + 0.05};
+}
+
+Star starAt(const StarPlace& place, double t)
+{
+    const double s = std::sin(place.rate * t + place.phase);
+    const double b = (0.5 * s + 0.5) * 0.6 + 0.4;
+    return {place.centre, place.diameter, rgb(1, 1, 1, place.brightness * b)};
+}
+
 Star starAt(int i, QSizeF size, double t)
 {
-    const double x = hash(12.9898 * i) * size.width();
-    const double y = hash(78.233 * i) * size.height();
-    const double s = std::sin((hash(1.7 * i) + 0.3) * t + i);
-    const double a = hash(3.17 * i) * 0.12 + 0.05;
-    const double b = (0.5 * s + 0.5) * 0.6 + 0.4;
-    const double d = hash(5.1 * i) * 0.9 + 0.6;
-    return {{x, y}, d, rgb(1, 1, 1, a * b)};
+    return starAt(starPlace(i, size), t);
 }
 
 void drawStars(QPainter& painter, QSizeF size, double t)

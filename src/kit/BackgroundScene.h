@@ -58,6 +58,16 @@ struct Star {
 };
 constexpr int StarCount = 60;
 Star starAt(int index, QSizeF size, double t);
+// What of a star stays while it twinkles: where it is, how large, how fast and how bright.
+struct StarPlace {
+    QPointF centre;
+    double diameter;
+    double rate;
+    double phase;
+    double brightness;
+};
+StarPlace starPlace(int index, QSizeF size);
+Star starAt(const StarPlace& place, double t);
 
 // One of the 8 city markers at time t; none is ever larger than MarkerMaxRadius.
 struct CityMarker {
