@@ -72,13 +72,15 @@ QSize TranscriptLine::minimumSizeHint() const
     return {metrics.maxWidth() + margins.left() + margins.right(), metrics.height() + margins.top() + margins.bottom()};
 }
 
-void TranscriptLine::paintEvent(QPaintEvent*)
+void TranscriptLine::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
     const QRect inner = contentsRect();
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setClipRect(inner);
-    laidOut(inner.width()).draw(&painter, inner.topLeft());
+    const Look look{text(), font(), palette().color(foregroundRole()), inner};
+    m_picture.paint(this, event, look, [&](QPainter& painter) {
+        painter.setPen(look.colour);
+        painter.setClipRect(inner);
+        laidOut(inner.width()).draw(&painter, inner.topLeft());
+    });
 }
 
 } // namespace zd

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/PaintCache.h"
+
 #include <QLabel>
 
 #include <memory>
@@ -32,11 +34,21 @@ private:
     // blob is laid out once, not at every frame the background repaints behind it.
     const QTextLayout& laidOut(int width) const;
 
+    struct Look {
+        QString text;
+        QFont font;
+        QColor colour;
+        QRect contents;
+        bool operator==(const Look&) const = default;
+    };
+
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable QString m_laidText;
     mutable QFont m_laidFont;
     mutable int m_laidWidth = -1;
     mutable int m_laidHeight = 0;
+    // The drawn text, copied while the background moves behind it.
+    PaintCache m_picture;
 };
 
 } // namespace zd

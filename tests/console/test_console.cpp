@@ -5,10 +5,12 @@
 
 #include "console/Console.h"
 #include "console/ConsoleView.h"
+#include "console/TranscriptLine.h"
 #include "shell/ContentView.h"
 #include "shell/ShellState.h"
 #include "kit/FrameClock.h"
 #include "kit/TextStyles.h"
+#include "kit/ZuveFonts.h"
 #include "kit/ZuveTheme.h"
 
 #include <QClipboard>
@@ -102,6 +104,7 @@ private slots:
     void pageKeysInTheCommandLineScrollTheRecord();
     void aWordWiderThanTheLineBreaksAnywhere_data();
     void aWordWiderThanTheLineBreaksAnywhere();
+    void aLineShowsEachChangeOfWhatItShows();
     void choosingTheSectionAgainStartsAFreshConsole();
 };
 
@@ -373,6 +376,33 @@ void ConsoleTest::aWordWiderThanTheLineBreaksAnywhere()
     reference.setFixedHeight(reference.heightForWidth(last->width()));
     QCOMPARE(painted::inkBands(inTile), painted::inkBands(painted::pixelsOf(&reference)));
     QVERIFY(painted::inkBands(inTile) >= 2);
+}
+
+// A line keeps its drawn text while the background moves behind it, and draws it again when its
+// text, colour or width changes.
+void ConsoleTest::aLineShowsEachChangeOfWhatItShows()
+{
+    TranscriptLine line;
+    line.setFont(monoFont(12.5));
+    setTextColour(&line, Qt::white);
+    const auto showAt = [&line](int width) {
+        line.resize(width, line.heightForWidth(width));
+        return painted::pixelsOf(&line);
+    };
+    line.setText(QStringLiteral("OK"));
+    const int shortInk = inkPixels(showAt(400));
+    QVERIFY(shortInk > 0);
+    QCOMPARE(inkPixels(showAt(400)), shortInk);
+
+    line.setText(QStringLiteral("OK OK OK OK OK OK"));
+    const QImage longer = showAt(400);
+    QVERIFY(inkPixels(longer) > 4 * shortInk);
+    QCOMPARE(painted::inkBands(longer), 1);
+
+    setTextColour(&line, Zuve::danger());
+    QVERIFY(painted::close(painted::strongestInk(showAt(400)), Zuve::danger()));
+
+    QVERIFY(painted::inkBands(showAt(60)) >= 3);
 }
 
 void ConsoleTest::choosingTheSectionAgainStartsAFreshConsole()
