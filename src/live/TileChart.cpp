@@ -147,6 +147,8 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         colour.setAlphaF(float(top.alphaF() * (1 - g)));
         fade[size_t(row - firstRow)] = paintedColour(colour);
     }
+    uchar* const bits = image->bits(); // one detach for the fill, not one a pixel
+    const qsizetype bytesPerLine = image->bytesPerLine();
     qsizetype segment = 0;
     const int firstColumn = std::max(0, int(std::floor(left)));
     const int lastColumn = std::min(image->width() - 1, int(std::ceil(right)) - 1);
@@ -164,8 +166,8 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
             const double coverage = std::clamp(across, 0.0, 1.0) * std::clamp(down, 0.0, 1.0);
             if (coverage <= 0)
                 continue;
-            blendCoverage(reinterpret_cast<QRgb*>(image->scanLine(row)) + column, 1, fade[size_t(row - firstRow)],
-                          int(coverage * 255 + 0.5));
+            blendPixel(reinterpret_cast<QRgb*>(bits + row * bytesPerLine)[column], fade[size_t(row - firstRow)],
+                       int(coverage * 255 + 0.5));
         }
     }
 }
