@@ -322,11 +322,28 @@ void BackgroundRenderer::render(const QRegion& region, double t)
         fillConvex(m_frame, wedge, beamColour(), pixels);
         fillConvex(m_frame, line, beamLineColour(), pixels);
     }
+    // The markers and the comet each clipped to where the region meets them: clipping to all of
+    // the region's rectangles cost more than the few circles drawn in it.
     QPainter painter(&m_frame);
-    painter.setClipRegion(region);
     painter.setRenderHint(QPainter::Antialiasing);
-    drawCityMarkers(painter, m_size, t);
-    drawComet(painter, m_size, t);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < CityCount; ++i) {
+        const CityMarker marker = cityMarkerAt(i, m_size, t);
+        const double r = marker.radius;
+        const QRegion part = region & covering(QRectF(marker.centre.x() - r, marker.centre.y() - r, 2 * r, 2 * r));
+        if (part.isEmpty())
+            continue;
+        painter.setClipRegion(part);
+        painter.setBrush(marker.colour);
+        painter.drawEllipse(marker.centre, r, r);
+    }
+    if (const QRectF comet = cometBounds(m_size, t); !comet.isEmpty()) {
+        if (const QRegion part = region & covering(comet); !part.isEmpty()) {
+            painter.setClipRegion(part);
+            drawComet(painter, m_size, t);
+        }
+    }
+    painter.setClipping(false);
     // The vignette darkens only the edges: nothing to blend in the middle.
     for (const QRect& rect : region - vignetteClearSquare(m_size))
         painter.drawImage(QRectF(rect), m_vignette, QRectF(devicePixels(rect, m_ratio)));
