@@ -161,6 +161,8 @@ void ActionTile::drawFace()
     if (!m_hovering)
         strokeBorder(painter, borderAt(0));
     drawCornerTicks(painter, size(), accent);
+    painter.end();
+    m_chart.setGround(m_face, chartRect().topLeft().toPoint());
 }
 
 void ActionTile::strokeBorder(QPainter& painter, Border border) const
@@ -192,21 +194,24 @@ void ActionTile::paintArea(QPainter& painter, const QRegion& region)
 {
     if (m_face.isNull())
         drawFace();
-    const double t = referenceNow();
-    drawImageOver(painter, region, m_face);
+    // The chart lays its own part of the face, under it in its pictures. Repaints for what lies
+    // around the chart (the background's beam passing under the tile, a neighbour's glow) leave
+    // the chart's strokes, its dearest part, alone.
+    const QRectF chart = chartRect();
+    // At a whole point, so that the chart's pictures are copied pixel for pixel.
+    const QPoint origin = chart.topLeft().toPoint();
+    const QRect charted = m_chart.paintedArea(chart.size()).translated(origin);
+    drawImageOver(painter, region - charted, m_face);
     painter.save();
     painter.setClipRegion(region, Qt::IntersectClip);
-    if (m_hovering)
-        strokeBorder(painter, borderAt(t));
-    // Repaints for what lies around the chart (the background's beam passing under the tile, a
-    // neighbour's glow) leave the chart's strokes, its dearest part, alone.
-    const QRectF chart = chartRect();
-    if (region.intersects(chart.toAlignedRect())) {
-        // At a whole point, so that the chart's pictures are copied pixel for pixel.
-        const QPoint origin = chart.topLeft().toPoint();
+    if (region.intersects(charted)) {
+        painter.save();
         painter.translate(origin);
         m_chart.paint(painter, region.translated(-origin), chart.size(), devicePixelRatioF(), frameTime());
+        painter.restore();
     }
+    if (m_hovering)
+        strokeBorder(painter, borderAt(referenceNow()));
     painter.restore();
 }
 

@@ -316,40 +316,75 @@ void drawTileChart(QPainter& painter, QSizeF size, const QString& kind, double t
     drawTileChartMotion(painter, size, kind, t, accent);
 }
 
+void TileChartPainter::setGround(const QImage& ground, QPoint chartOrigin)
+{
+    m_ground = ground;
+    m_groundOrigin = chartOrigin;
+}
+
+QRect TileChartPainter::paintedArea(QSizeF area) const
+{
+    return (QRectF(QPointF(0, 0), area) | tileChartMotionArea(area, m_kind)).toAlignedRect();
+}
+
+bool TileChartPainter::stillCurrent(QSizeF area, double pixelRatio) const
+{
+    return !m_still.isNull() && m_stillPlace == paintedArea(area) && m_still.devicePixelRatio() == pixelRatio
+           && m_stillGround == m_ground.cacheKey();
+}
+
+void TileChartPainter::makeStill(QSizeF area, double pixelRatio)
+{
+    if (stillCurrent(area, pixelRatio))
+        return;
+    m_stillPlace = paintedArea(area);
+    const QSize pixels = (QSizeF(m_stillPlace.size()) * pixelRatio).toSize();
+    if (m_ground.isNull() || m_ground.devicePixelRatio() != pixelRatio) {
+        m_still = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_still.fill(Qt::transparent);
+    } else {
+        // Parts of the place beyond the ground come out transparent.
+        const QPoint from = (QPointF(m_stillPlace.topLeft() + m_groundOrigin) * pixelRatio).toPoint();
+        m_still = m_ground.copy(QRect(from, pixels)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    m_still.setDevicePixelRatio(pixelRatio);
+    m_stillGround = m_ground.cacheKey();
+    QPainter still(&m_still);
+    still.translate(-m_stillPlace.topLeft());
+    drawTileChartStill(still, area, m_kind, m_accent);
+    m_motionTime = -1;
+}
+
 void TileChartPainter::paint(QPainter& painter, const QRegion& region, QSizeF area, double pixelRatio, double t)
 {
     if (area.width() <= 0 || area.height() <= 0)
         return;
-    const QSize pixels = (area * pixelRatio).toSize();
-    if (m_still.size() != pixels || m_still.devicePixelRatio() != pixelRatio) {
-        m_still = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_still.setDevicePixelRatio(pixelRatio);
-        m_still.fill(Qt::transparent);
-        QPainter still(&m_still);
-        drawTileChartStill(still, area, m_kind, m_accent);
-        m_motionTime = -1;
-    }
-    drawImageOver(painter, region, m_still);
-
-    if (tileChartMotionArea(area, m_kind).toAlignedRect().isEmpty())
-        return;
-    if (motionDue(area, pixelRatio, t))
+    const bool moves = !tileChartMotionArea(area, m_kind).toAlignedRect().isEmpty();
+    if (moves && motionDue(area, pixelRatio, t))
         paintOnPoolThread([&] { drawMotion(area, pixelRatio, t); });
-    drawImageOver(painter, region & m_motionPlace, m_motion, m_motionPlace.topLeft());
+    makeStill(area, pixelRatio);
+    const QRegion moving = moves ? region & m_motionPlace : QRegion();
+    drawImageOver(painter, (region & m_stillPlace) - moving, m_still, m_stillPlace.topLeft());
+    if (moves)
+        drawImageOver(painter, moving, m_motion, m_motionPlace.topLeft());
 }
 
 bool TileChartPainter::motionDue(QSizeF area, double pixelRatio, double t) const
 {
     const QRect place = tileChartMotionArea(area, m_kind).toAlignedRect();
-    return !place.isEmpty() && (t != m_motionTime || place != m_motionPlace || m_motion.devicePixelRatio() != pixelRatio);
+    return !place.isEmpty()
+           && (t != m_motionTime || place != m_motionPlace || m_motion.devicePixelRatio() != pixelRatio
+               || !stillCurrent(area, pixelRatio));
 }
 
 void TileChartPainter::drawMotion(QSizeF area, double pixelRatio, double t)
 {
+    // Over the still picture's part of the place: the ground and the still half under the motion.
+    makeStill(area, pixelRatio);
     const QRect place = tileChartMotionArea(area, m_kind).toAlignedRect();
-    m_motion = QImage((QSizeF(place.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const QPoint from = (QPointF(place.topLeft() - m_stillPlace.topLeft()) * pixelRatio).toPoint();
+    m_motion = m_still.copy(QRect(from, (QSizeF(place.size()) * pixelRatio).toSize()));
     m_motion.setDevicePixelRatio(pixelRatio);
-    m_motion.fill(Qt::transparent);
     QPainter motion(&m_motion);
     motion.translate(-place.topLeft());
     drawTileChartMotion(motion, area, m_kind, t, m_accent);

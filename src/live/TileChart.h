@@ -32,12 +32,20 @@ constexpr int TileChartRate = 30;
 // The chart as two pictures: its still half, drawn once per size and pixel ratio, and its moving
 // half, drawn once per moment on a thread of Qt's pool (see paintOnPoolThread), so that a frame
 // copies both, and a repaint of the same moment (the beam passing under the tile) draws nothing.
+// Given the picture it lies on (its ground: the tile's face), both pictures are drawn over their
+// part of it, so that where the chart is a frame lays one picture rather than three.
 class TileChartPainter {
 public:
     TileChartPainter(QString kind, QColor accent) : m_kind(std::move(kind)), m_accent(std::move(accent)) {}
 
-    // Paints the chart into `area` (top-left at the painter's origin) of a device with
-    // `pixelRatio`, where `region` (in the painter's coordinates) lies.
+    // The picture under the chart, with the chart's top-left at `chartOrigin` (points) in it.
+    void setGround(const QImage& ground, QPoint chartOrigin);
+    // Where a chart of `area` paints, its ground with it (in the chart's coordinates): the owner
+    // lays its ground everywhere else.
+    QRect paintedArea(QSizeF area) const;
+
+    // Paints the chart and its ground into `area` (top-left at the painter's origin) of a device
+    // with `pixelRatio`, where `region` (in the painter's coordinates) meets paintedArea().
     void paint(QPainter& painter, const QRegion& region, QSizeF area, double pixelRatio, double t);
 
     // Whether the moving half has no picture for this moment yet, and making it (on any thread;
@@ -46,9 +54,18 @@ public:
     void drawMotion(QSizeF area, double pixelRatio, double t);
 
 private:
+    // Brings the still picture (the ground with the still half over it, across paintedArea()) to
+    // `area` and `pixelRatio`.
+    void makeStill(QSizeF area, double pixelRatio);
+    bool stillCurrent(QSizeF area, double pixelRatio) const;
+
     QString m_kind;
     QColor m_accent;
+    QImage m_ground;
+    QPoint m_groundOrigin;
     QImage m_still;
+    QRect m_stillPlace;
+    qint64 m_stillGround = 0; // the ground's cacheKey the still picture was drawn on
     QImage m_motion;
     QRect m_motionPlace;
     double m_motionTime = -1;

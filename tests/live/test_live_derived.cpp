@@ -1,6 +1,8 @@
 // What the dashboard derives and draws, called directly: the telemetry texts with missing, huge
 // and non-finite values, the mind tile's lines, the news item by time, the backup tile's states,
 // the layout, and the tile charts' geometry read from their pixels.
+#include "Painted.h"
+
 #include "live/DashboardLayout.h"
 #include "live/LiveDerived.h"
 #include "live/LivePalette.h"
@@ -351,34 +353,75 @@ void LiveDerivedTest::cachedChartMatchesTheDrawing_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("onGround");
     for (const char* kind : {"spark", "bars", "ring", "dots"})
         for (double ratio : {1.0, 2.0})
-            QTest::addRow("%s at %gx", kind, ratio) << QString::fromLatin1(kind) << ratio;
+            for (bool onGround : {false, true})
+                QTest::addRow("%s at %gx%s", kind, ratio, onGround ? " on its ground" : "")
+                    << QString::fromLatin1(kind) << ratio << onGround;
 }
 
+// The chart's kept pictures, laid where it paints, show what drawing it afresh shows: over
+// nothing, and over its ground (a tile's face, here a see-through fill with a stripe, which
+// would show any misplacement of the ground in the pictures).
 void LiveDerivedTest::cachedChartMatchesTheDrawing()
 {
     QFETCH(QString, kind);
     QFETCH(double, ratio);
+    QFETCH(bool, onGround);
+    const QSize tile(240, 130);
     const QSize size(180, 70);
-    TileChartPainter cached(kind, LivePalette::CY());
-    for (double t : {0.0, 2.5}) {
-        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const QPoint origin(24, 46);
+    const auto canvasOfTile = [&] {
+        QImage image((QSizeF(tile) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
+        return image;
+    };
+    QImage ground = canvasOfTile();
+    if (onGround) {
+        QPainter painter(&ground);
+        painter.fillRect(QRect(QPoint(0, 0), tile), QColor(40, 90, 160, 120));
+        painter.fillRect(QRect(0, 50, 240, 3), QColor(250, 250, 250, 200));
+        painter.fillRect(QRect(100, 0, 2, 130), QColor(250, 40, 40, 255));
+    }
+    TileChartPainter cached(kind, LivePalette::CY());
+    cached.setGround(ground, origin);
+    const QRect painted = cached.paintedArea(size).translated(origin);
+    QVERIFY(painted.contains(QRect(origin, size)));
+    for (double t : {0.0, 2.5}) {
+        QImage image = canvasOfTile();
         {
             QPainter painter(&image);
-            cached.paint(painter, QRect(QPoint(0, 0), size), size, ratio, t);
+            painter.translate(origin);
+            cached.paint(painter, QRect(QPoint(-origin.x(), -origin.y()), tile), size, ratio, t);
         }
-        const QImage direct = chart(kind, size, t, ratio);
+        QImage direct = ground.copy();
+        {
+            QPainter painter(&direct);
+            painter.translate(origin);
+            drawTileChart(painter, size, kind, t, LivePalette::CY());
+        }
+        // Within a step or two of 8-bit colour, but for a rare pixel of an antialiased curve that
+        // Qt rasterises a little differently away from the picture's origin.
         int worst = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
+        int beyondRounding = 0;
+        const QRect pixels(painted.topLeft() * ratio, painted.size() * ratio);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
                 const QRgb a = image.pixel(x, y);
                 const QRgb b = direct.pixel(x, y);
-                worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b))});
+                const int d = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, d);
+                beyondRounding += d > 2;
             }
-        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("t=%1 differs by %2").arg(t).arg(worst)));
+        QVERIFY2(worst <= 16 && beyondRounding <= 4,
+                 qPrintable(QStringLiteral("t=%1: %2 pixels differ, by up to %3").arg(t).arg(beyondRounding).arg(worst)));
+        // Nothing outside where it says it paints.
+        QCOMPARE(painted::largestDifference(image.copy(0, 0, int(tile.width() * ratio), int(painted.top() * ratio)),
+                                            canvasOfTile().copy(0, 0, int(tile.width() * ratio), int(painted.top() * ratio))),
+                 0);
     }
 }
 
