@@ -72,12 +72,13 @@ bool FrameClock::isAttached(const QWidget* widget) const
     return std::any_of(m_entries.begin(), m_entries.end(), [widget](const Entry& e) { return e.widget == widget; });
 }
 
-void FrameClock::prune()
+bool FrameClock::prune()
 {
-    std::erase_if(m_entries, [](const Entry& e) { return e.widget.isNull(); });
+    const bool gone = std::erase_if(m_entries, [](const Entry& e) { return e.widget.isNull(); }) > 0;
     std::erase_if(m_watched, [](const QPointer<QObject>& o) { return o.isNull(); });
     if (m_entries.empty())
         m_timer.stop();
+    return gone;
 }
 
 bool FrameClock::isOnScreen(const QWidget* widget) const
@@ -166,8 +167,12 @@ void FrameClock::setManual(bool manual)
 
 void FrameClock::tick()
 {
+    // A widget deleted while attached leaves without detaching: the rate it asked for may have
+    // been the fastest, and ticking on for it would wake the program for nothing every other
+    // display frame.
+    if (prune())
+        reconsider();
     m_frame += quint64(m_step);
-    prune();
     bool anyOnScreen = false;
     // A widget may attach or detach others while it moves on: walk a copy.
     const std::vector<Entry> entries = m_entries;

@@ -59,7 +59,8 @@ private:
         int every;
     };
 
-    void prune();
+    // Drops the widgets that are gone; whether there were any.
+    bool prune();
     void watchWindowOf(QWidget* widget);
     // Runs the timer exactly while an attached widget is on screen.
     void reconsider();

@@ -80,6 +80,7 @@ private slots:
     void clampedTextPaintsAtMostItsLines();
     void scrollBarsAreThinHandlesWithoutArrows();
     void statusDotGlowFadesInsideItsWidget();
+    void theFrameClockSlowsWhenItsFastestWidgetIsDeleted();
     void tintedTileGlowsOnlyOutsideItself();
 };
 
@@ -281,6 +282,27 @@ void KitControlsTest::statusDotGlowFadesInsideItsWidget()
     // The glow is there, round: strong beside the dot, fading along the way out.
     const QPoint centre(image.width() / 2, image.height() / 2);
     QVERIFY(painted::inkDistance(image.pixel(centre + QPoint(6, 0)), qRgb(0, 0, 0)) > 60);
+}
+
+// A widget that wanted every display frame and is deleted without detaching (a cover done with, a
+// pacer going with its tile) leaves the clock at the rate of those still attached.
+void KitControlsTest::theFrameClockSlowsWhenItsFastestWidgetIsDeleted()
+{
+    VirtualClock clock;
+    FrameClock frames(clock);
+    QWidget window;
+    window.resize(200, 100);
+    auto* everyFrame = new QWidget(&window);
+    ZuveStatusDot dot(ZuveTheme::okGreen(), true); // 30 a second
+    window.show();
+    dot.show();
+    frames.attach(everyFrame);
+    QVERIFY(frames.isTicking());
+    QCOMPARE(frames.step(), 1);
+    delete everyFrame;
+    frames.tick();
+    QCOMPARE(frames.step(), 2);
+    QVERIFY(frames.isTicking());
 }
 
 void KitControlsTest::tintedTileGlowsOnlyOutsideItself()
