@@ -33,9 +33,14 @@ const DotSprites::Mask& DotSprites::mask(int phaseX, int phaseY, int diameter64)
         const QPointF centre(reach + double(phaseX) / Phases, reach + double(phaseY) / Phases);
         painter.drawEllipse(centre, diameter / 2, diameter / 2);
     }
-    Mask made{reach, size, std::vector<uchar>(size_t(size) * size)};
-    for (int y = 0; y < size; ++y)
-        std::copy_n(canvas.constScanLine(y), size, made.coverage.begin() + qsizetype(y) * size);
+    Mask made{reach, size, std::vector<uchar>(size_t(size) * size), {}};
+    for (int y = 0; y < size; ++y) {
+        const uchar* row = canvas.constScanLine(y);
+        std::copy_n(row, size, made.coverage.begin() + qsizetype(y) * size);
+        for (int x = 0; x < size; ++x)
+            if (row[x])
+                made.ink |= QRect(x, y, 1, 1);
+    }
     m_masks[key] = std::make_unique<Mask>(std::move(made));
     return *m_masks[key];
 }
@@ -57,7 +62,7 @@ void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colou
     const Mask& m = mask(phaseX, phaseY, int(std::lround(diameter * SizeSteps)));
     const int left = x0 - m.reach;
     const int top = y0 - m.reach;
-    const QRect inside = image.rect() & within & QRect(left, top, m.size, m.size);
+    const QRect inside = image.rect() & within & m.ink.translated(left, top);
     if (inside.isEmpty())
         return;
     uchar* const bits = image.bits(); // one detach for the dot, not one a row

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 
 #include <memory>
 #include <vector>
@@ -24,6 +25,8 @@ private:
         int reach; // pixels from the centre's pixel to the mask's edge
         int size;
         std::vector<uchar> coverage;
+        QRect ink; // the pixels of the mask the dot covers at all: a dot blends only those
+
     };
 
     const Mask& mask(int phaseX, int phaseY, int diameter64);
