@@ -31,6 +31,13 @@ constexpr double WedgeMargin = 3;
 // a dot's glow is at most two frames behind (a few percent, too little to see on a dot two pixels
 // wide), while the wedge's edges, where the beam itself moves, follow every frame.
 constexpr int GlowRefreshFrames = 3;
+// The city markers pulse slowly (a twentieth of a point and a step or two of alpha a frame): each
+// is brought up to date every other frame, half of them each frame. A marker repainted costs
+// several rectangles, as its square cuts the bands of rows around it.
+constexpr int MarkerRefreshFrames = 2;
+// A star's twinkle moves its alpha by about half a step of 8 bits a frame: it is drawn again once
+// it has drifted this many steps from what is shown, not at every step.
+constexpr int StarAlphaDrift = 2;
 // Sea narrower than this between a band's lit dots is repainted with them rather than splitting
 // the band's rectangle.
 constexpr int WidestSeaWithin = 48;
@@ -51,6 +58,12 @@ QImage canvas(QSize size, qreal ratio, QImage::Format format = QImage::Format_RG
 QRect covering(const QRectF& rect)
 {
     return rect.adjusted(-1, -1, 1, 1).toAlignedRect();
+}
+
+QRect starBounds(const StarPlace& place)
+{
+    const double r = place.diameter / 2;
+    return covering(QRectF(place.centre.x() - r, place.centre.y() - r, 2 * r, 2 * r));
 }
 
 // The x extent of the polygon's edges within the rows y0…y1 (empty when none crosses them).
@@ -115,6 +128,7 @@ void BackgroundRenderer::prepare(QSize size, qreal ratio)
     m_stars.clear();
     for (int i = 0; i < StarCount; ++i)
         m_stars.push_back(starPlace(i, m_size));
+    m_starsShown.assign(m_stars.size(), 0);
 
     m_base = canvas(size, ratio);
     m_base.fill(fillColour());
@@ -200,14 +214,16 @@ QRegion BackgroundRenderer::fadingDots(double t, int phase) const
     return region;
 }
 
-QRegion BackgroundRenderer::changesBetween(double from, double to, int phase) const
+QRegion BackgroundRenderer::changesBetween(double from, double to, int step) const
 {
     if (from == to)
         return {};
+    const int phase = step % GlowRefreshFrames;
+    const bool apart = std::abs(to - from) > LongestStep;
     const QPolygonF before = beamWedge(m_size, from);
     const QPolygonF after = beamWedge(m_size, to);
     QRegion changed;
-    if (std::abs(to - from) > LongestStep) {
+    if (apart) {
         changed = bandsCovering(before) + bandsCovering(after);
     } else {
         // Where each side of the wedge swept (the leading side carries the bright line and lights
@@ -218,12 +234,15 @@ QRegion BackgroundRenderer::changesBetween(double from, double to, int phase) co
                   + bandsCovering(QPolygonF{centre, before.last(), after.last()})
                   + fadingDots(to, phase);
     }
-    for (const StarPlace& place : m_stars) {
-        const Star a = starAt(place, from);
-        if (paintedColour(a.colour) != paintedColour(starAt(place, to).colour))
-            changed += covering(QRectF(a.centre, QSizeF()).adjusted(-a.diameter / 2, -a.diameter / 2, a.diameter / 2, a.diameter / 2));
+    for (size_t i = 0; i < m_stars.size(); ++i) {
+        const StarPlace& place = m_stars[i];
+        const int drift = std::abs(int(qAlpha(paintedColour(starAt(place, to).colour))) - int(qAlpha(m_starsShown[i])));
+        if (drift >= (apart ? 1 : StarAlphaDrift))
+            changed += starBounds(place);
     }
     for (int i = 0; i < CityCount; ++i) {
+        if (!apart && (step + i) % MarkerRefreshFrames != 0)
+            continue;
         const QPointF c = cityMarkerAt(i, m_size, to).centre;
         const double r = MarkerMaxRadius;
         changed += covering(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
@@ -296,15 +315,17 @@ void BackgroundRenderer::render(const QRegion& region, double t)
         }
     });
     // The stars by the dots' sprites, as QPainter draws small circles, without its path for each.
-    for (const StarPlace& place : m_stars) {
-        const double r = place.diameter / 2;
-        const QRect bounds = covering(QRectF(place.centre.x() - r, place.centre.y() - r, 2 * r, 2 * r));
+    for (size_t i = 0; i < m_stars.size(); ++i) {
+        const StarPlace& place = m_stars[i];
+        const QRect bounds = starBounds(place);
         if (!region.intersects(bounds))
             continue;
         const QRgb colour = paintedColour(starAt(place, t).colour);
         for (const QRect& rect : region)
             if (rect.intersects(bounds))
                 m_dots.draw(m_frame, place.centre * m_ratio, place.diameter * m_ratio, colour, devicePixels(rect, m_ratio));
+        if (region.contains(bounds & QRect(QPoint(0, 0), m_size)))
+            m_starsShown[i] = colour;
     }
     forEachLitPiece([&](const Cell& cell, double g, const QRect& rect) {
         m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, litColour(cell.column, g),
@@ -359,7 +380,7 @@ QRegion BackgroundRenderer::advance(QSize size, qreal ratio, double t)
         m_t = t;
         return all;
     }
-    const QRegion changed = changesBetween(m_t, t, m_step % GlowRefreshFrames);
+    const QRegion changed = changesBetween(m_t, t, m_step);
     if (!changed.isEmpty())
         render(changed, t);
     m_t = t;

@@ -46,8 +46,10 @@ private:
     void prepare(QSize size, qreal ratio);
     void render(const QRegion& region, double t);
     // Where the scene may differ between the times `from` and `to`, on the prepared canvas: for
-    // neighbouring frames, the wedge's edges and the bands of its inside whose turn `phase` is.
-    QRegion changesBetween(double from, double to, int phase) const;
+    // neighbouring frames (the `step`th brought forward), the wedge's edges and the bands of its
+    // inside whose turn it is, the city markers whose turn it is, and the stars whose twinkle has
+    // drifted from what is shown.
+    QRegion changesBetween(double from, double to, int step) const;
     // The bands of rows `shape` crosses, each as wide as the shape within it.
     QRegion bandsCovering(const QPolygonF& shape) const;
     // Where the lit dots whose turn `phase` is are brought up to date at time t: the dots whose
@@ -70,6 +72,7 @@ private:
     int m_step = 0; // frames brought forward, to take the wedge's bands in turn
     std::vector<Cell> m_cells;
     std::vector<StarPlace> m_stars; // on the prepared canvas
+    std::vector<QRgb> m_starsShown; // each star's colour as last drawn whole
     std::vector<QRgb> m_litColours; // by column, then glow step; 0 where not yet worked out
     DotSprites m_dots;
 };

@@ -330,6 +330,10 @@ QRegion differences(const QImage& a, const QImage& b)
 // How far, in steps of 8-bit colour, a dot fading in the beam's trail may be behind (two frames
 // of its fade at most, on the edge pixel of a dot two pixels wide).
 constexpr int TrailLag = 16;
+// How far a city marker may be behind (a frame of its pulse, on the edge pixels of its circle)
+// and a star (a step of alpha, over the background's dark).
+constexpr int MarkerLag = 24;
+constexpr int StarLag = 3;
 } // namespace
 
 void BackgroundTest::changedRegionHoldsEveryChangedPixel_data()
@@ -379,8 +383,9 @@ void BackgroundTest::frameBroughtForwardMatchesAFreshOne_data()
 void BackgroundTest::frameBroughtForwardMatchesAFreshOne()
 {
     // Two seconds of frames, as the frame clock brings them, end on the picture a new renderer
-    // draws for the last moment, but for the dots fading in the beam's trail, which may be two
-    // frames behind: a few steps of 8-bit colour, and nowhere else.
+    // draws for the last moment, but for what may be a little behind: the dots fading in the
+    // beam's trail (two frames), the slowly pulsing city markers (one frame) and the twinkling
+    // stars (a step of alpha): a few steps of 8-bit colour there, and nowhere else.
     QFETCH(qreal, ratio);
     QFETCH(double, start);
     const QSize size(980, 640);
@@ -394,12 +399,34 @@ void BackgroundTest::frameBroughtForwardMatchesAFreshOne()
     const QImage fresh = freshFrame(size, t, ratio);
     const QPolygonF wedge = QTransform::fromScale(ratio, ratio).map(beamWedge(size, t));
     const QRegion differing = differences(renderer.frame(), fresh);
-    const int lag = painted::largestDifference(renderer.frame(), fresh);
-    QVERIFY2(lag <= TrailLag, qPrintable(QString::number(lag)));
-    int outsideTheWedge = 0;
-    for (const QRect& r : differing)
-        outsideTheWedge += !wedge.containsPoint(QRectF(r).center(), Qt::OddEvenFill);
-    QCOMPARE(outsideTheWedge, 0);
+    QRegion markers;
+    for (int i = 0; i < CityCount; ++i) {
+        const QPointF c = cityMarkerAt(i, size, t).centre * ratio;
+        const double r = (MarkerMaxRadius + 1) * ratio;
+        markers += QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r).toAlignedRect();
+    }
+    QRegion stars;
+    for (int i = 0; i < StarCount; ++i) {
+        const Star star = starAt(i, size, t);
+        const double r = (star.diameter / 2 + 1) * ratio;
+        stars += QRectF(star.centre * ratio - QPointF(r, r), QSizeF(2 * r, 2 * r)).toAlignedRect();
+    }
+    int unexplained = 0;
+    for (const QRect& r : differing) {
+        const QImage shown = renderer.frame().copy(r);
+        const QImage wanted = fresh.copy(r);
+        const int lag = painted::largestDifference(shown, wanted);
+        const QPoint at = r.center();
+        if (markers.contains(at))
+            QVERIFY2(lag <= MarkerLag, qPrintable(QStringLiteral("marker at %1,%2 behind by %3").arg(at.x()).arg(at.y()).arg(lag)));
+        else if (wedge.containsPoint(QRectF(r).center(), Qt::OddEvenFill))
+            QVERIFY2(lag <= TrailLag, qPrintable(QStringLiteral("dot at %1,%2 behind by %3").arg(at.x()).arg(at.y()).arg(lag)));
+        else if (stars.contains(at))
+            QVERIFY2(lag <= StarLag, qPrintable(QStringLiteral("star at %1,%2 behind by %3").arg(at.x()).arg(at.y()).arg(lag)));
+        else
+            ++unexplained;
+    }
+    QCOMPARE(unexplained, 0);
 
     // A moment far from the last is drawn whole.
     renderer.advance(size, ratio, t += 5);
