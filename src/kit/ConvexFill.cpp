@@ -100,6 +100,26 @@ int coverageOf(double covered)
     return std::min(255, int(covered * 256));
 }
 
+// Lays the columns x0…x1 of a row: those from full0 to full1 covered entirely, each other by
+// its share, the difference of the row's areas left of its two sides.
+template <typename AreaLeftOf>
+void layColumns(QRgb* line, int x0, int x1, int full0, int full1, AreaLeftOf&& areaLeftOf, QRgb premultiplied)
+{
+    double left = areaLeftOf(x0);
+    for (int x = x0; x <= x1; ++x) {
+        if (x >= full0 && x <= full1) {
+            const int end = std::min(full1, x1);
+            blendCoverage(line + x, end - x + 1, premultiplied, 255);
+            x = end;
+            left = areaLeftOf(x + 1);
+            continue;
+        }
+        const double right = areaLeftOf(x + 1);
+        blendPixel(line[x], premultiplied, coverageOf(right - left));
+        left = right;
+    }
+}
+
 // A row's piece of the polygon whose left and right sides are each one straight edge: it runs
 // from `topLeft`…`topRight` along the row's top to `bottomLeft`…`bottomRight` along its bottom.
 struct StraightRow {
@@ -119,19 +139,7 @@ void fillStraightRow(QRgb* line, const StraightRow& row, int first, int last, QR
     const int full1 = int(std::floor(std::min(row.topRight, row.bottomRight))) - 1;
     const int x0 = std::max(first, int(std::floor(std::min(row.topLeft, row.bottomLeft))));
     const int x1 = std::min(last, int(std::ceil(std::max(row.topRight, row.bottomRight))) - 1);
-    double left = areaLeftOf(x0);
-    for (int x = x0; x <= x1; ++x) {
-        if (x >= full0 && x <= full1) {
-            const int end = std::min(full1, x1);
-            blendCoverage(line + x, end - x + 1, premultiplied, 255);
-            x = end;
-            left = areaLeftOf(x + 1);
-            continue;
-        }
-        const double right = areaLeftOf(x + 1);
-        blendPixel(line[x], premultiplied, coverageOf(right - left));
-        left = right;
-    }
+    layColumns(line, x0, x1, full0, full1, areaLeftOf, premultiplied);
 }
 
 // Lays on `line` (row y) the piece of the polygon cut to the row, within `bounds`' columns.
@@ -172,18 +180,7 @@ void fillCutRow(QRgb* line, const Outline& piece, int y, const QRect& bounds, QR
     const QRectF span = extentOf(piece);
     const int x0 = std::max(bounds.left(), int(std::floor(span.left())));
     const int x1 = std::min(bounds.right(), int(std::ceil(span.right())) - 1);
-    double left = areaLeftOf(x0);
-    for (int x = x0; x <= x1; ++x) {
-        if (x >= full0 && x <= full1) {
-            blendCoverage(line + x, full1 - x + 1, premultiplied, 255);
-            x = full1;
-            left = areaLeftOf(x + 1);
-            continue;
-        }
-        const double right = areaLeftOf(x + 1);
-        blendPixel(line[x], premultiplied, coverageOf(right - left));
-        left = right;
-    }
+    layColumns(line, x0, x1, full0, full1, areaLeftOf, premultiplied);
 }
 
 // Where a convex polygon meets the line at height h: from `left` to `right`.
