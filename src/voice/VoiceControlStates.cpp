@@ -23,7 +23,7 @@ PillLook pillLook(bool listening, bool speaking, double level, MicState mic)
     return {rgb(1, 1, 1, 0.5), QCoreApplication::translate("Voice", "IDLE"), 1.0, PillTexts::idleLine()};
 }
 
-StatusLineLook statusLineLook(MicState mic, VoiceCaption::Kind kind, const QString& words, double captionOpacity)
+VoiceLineLook voiceLineLook(MicState mic, VoiceCaption::Kind kind, const QString& words, double captionOpacity)
 {
     if (mic == MicState::Missing)
         return {PillTexts::noMicrophoneLine(), withOpacity(Zuve::danger(), 0.9), 1.0};

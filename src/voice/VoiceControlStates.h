@@ -26,12 +26,12 @@ PillLook pillLook(bool listening, bool speaking, double level, MicState mic = Mi
 
 // The line under the controls: why the microphone is missing, or else the caption of what was
 // heard or asked, at the caption's strength. Empty text when there is nothing to say.
-struct StatusLineLook {
+struct VoiceLineLook {
     QString text;
     QColor colour;
     double opacity = 1;
 };
-StatusLineLook statusLineLook(MicState mic, VoiceCaption::Kind kind, const QString& words, double captionOpacity);
+VoiceLineLook voiceLineLook(MicState mic, VoiceCaption::Kind kind, const QString& words, double captionOpacity);
 
 // The microphone switch: its symbol (a Material Icons ligature), colour and what pressing it does.
 struct MicToggleLook {

@@ -307,7 +307,7 @@ VoiceStatusLine::VoiceStatusLine(VoiceManager& voice, VoiceCaption& caption, QWi
 
 QString VoiceStatusLine::text() const
 {
-    return statusLineLook(m_voice.micState(), m_caption.kind(), m_caption.words(), m_caption.opacity()).text;
+    return voiceLineLook(m_voice.micState(), m_caption.kind(), m_caption.words(), m_caption.opacity()).text;
 }
 
 QSize VoiceStatusLine::sizeHint() const
@@ -333,8 +333,8 @@ void VoiceStatusLine::follow()
 
 void VoiceStatusLine::paintEvent(QPaintEvent* event)
 {
-    const StatusLineLook look =
-        statusLineLook(m_voice.micState(), m_caption.kind(), m_caption.words(), m_caption.opacity());
+    const VoiceLineLook look =
+        voiceLineLook(m_voice.micState(), m_caption.kind(), m_caption.words(), m_caption.opacity());
     if (look.text.isEmpty())
         return;
     // Laid out once per line and copied: the background moves under it all the time.
