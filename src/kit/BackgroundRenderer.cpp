@@ -60,10 +60,15 @@ QRect covering(const QRectF& rect)
     return rect.adjusted(-1, -1, 1, 1).toAlignedRect();
 }
 
+// The pixels a round dot of `radius` about `centre` may touch.
+QRect covering(QPointF centre, double radius)
+{
+    return covering(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+}
+
 QRect starBounds(const StarPlace& place)
 {
-    const double r = place.diameter / 2;
-    return covering(QRectF(place.centre.x() - r, place.centre.y() - r, 2 * r, 2 * r));
+    return covering(place.centre, place.diameter / 2);
 }
 
 // The x extent of the polygon's edges within the rows y0…y1 (empty when none crosses them).
@@ -243,9 +248,7 @@ QRegion BackgroundRenderer::changesBetween(double from, double to, int step) con
     for (int i = 0; i < CityCount; ++i) {
         if (!apart && (step + i) % MarkerRefreshFrames != 0)
             continue;
-        const QPointF c = cityMarkerAt(i, m_size, to).centre;
-        const double r = MarkerMaxRadius;
-        changed += covering(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+        changed += covering(cityMarkerAt(i, m_size, to).centre, MarkerMaxRadius);
     }
     for (const double t : {from, to})
         if (const QRectF comet = cometBounds(m_size, t); !comet.isEmpty())
@@ -350,13 +353,12 @@ void BackgroundRenderer::render(const QRegion& region, double t)
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < CityCount; ++i) {
         const CityMarker marker = cityMarkerAt(i, m_size, t);
-        const double r = marker.radius;
-        const QRegion part = region & covering(QRectF(marker.centre.x() - r, marker.centre.y() - r, 2 * r, 2 * r));
+        const QRegion part = region & covering(marker.centre, marker.radius);
         if (part.isEmpty())
             continue;
         painter.setClipRegion(part);
         painter.setBrush(marker.colour);
-        painter.drawEllipse(marker.centre, r, r);
+        painter.drawEllipse(marker.centre, marker.radius, marker.radius);
     }
     if (const QRectF comet = cometBounds(m_size, t); !comet.isEmpty()) {
         if (const QRegion part = region & covering(comet); !part.isEmpty()) {

@@ -26,7 +26,6 @@ private:
         int size;
         std::vector<uchar> coverage;
         QRect ink; // the pixels of the mask the dot covers at all: a dot blends only those
-
     };
 
     const Mask& mask(int phaseX, int phaseY, int diameter64);
