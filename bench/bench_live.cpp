@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QPaintEvent>
@@ -20,18 +21,23 @@
 #include <vector>
 
 namespace {
-// Counts what is painted: the area of every paint event's region and the classes painted.
+// Counts what is painted: the area of every paint event's region and the classes painted. It
+// watches every event of the frames it measures, so it keys the classes by their meta-object and
+// names them only when it prints: a name made and looked up for each paint would be its own cost
+// in the figures.
 class PaintCounter : public QObject {
 public:
+    struct Painted {
+        int times = 0;
+        qint64 area = 0;
+    };
     qint64 area = 0;
-    QMap<QString, int> painted;
-    QMap<QString, qint64> paintedArea;
+    QHash<const QMetaObject*, Painted> painted;
 
     void reset()
     {
         area = 0;
         painted.clear();
-        paintedArea.clear();
     }
 
 protected:
@@ -42,9 +48,9 @@ protected:
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
                 pixels += qint64(r.width()) * r.height();
             area += pixels;
-            const QString name = QString::fromLatin1(watched->metaObject()->className());
-            painted[name] += 1;
-            paintedArea[name] += pixels;
+            Painted& byClass = painted[watched->metaObject()];
+            byClass.times += 1;
+            byClass.area += pixels;
         }
         return false;
     }
@@ -129,9 +135,12 @@ int main(int argc, char** argv)
         std::printf("BENCH live_cpu_mean_%s_1280x800 %.3f ms\n", name, cpuSpent * perDisplayFrame);
         std::printf("BENCH live_repaint_%s_1280x800 %.1f kpx/frame\n", name, double(counter.area) * perDisplayFrame / 1000.0);
         std::printf("# %s: painted per frame (times, kpx):", name);
+        QMap<QString, PaintCounter::Painted> byName; // in the order of the names
         for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)
-            std::printf(" %s×%.1f=%.0f", qPrintable(it.key()), double(it.value()) * perDisplayFrame,
-                        double(counter.paintedArea.value(it.key())) * perDisplayFrame / 1000.0);
+            byName.insert(QString::fromLatin1(it.key()->className()), it.value());
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+            std::printf(" %s×%.1f=%.0f", qPrintable(it.key()), double(it->times) * perDisplayFrame,
+                        double(it->area) * perDisplayFrame / 1000.0);
         std::printf("\n");
         std::fflush(stdout);
     };
