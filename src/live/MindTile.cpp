@@ -54,6 +54,7 @@ MindTile::MindTile(QWidget* parent) : LiveTile(LivePalette::EMBER(), parent, Til
 void MindTile::setLines(QList<MindLine> lines)
 {
     m_lines = std::move(lines);
+    m_laidOutLines.clear();
     m_linesLayer = QImage();
     m_faceLook.reset();
     update();
@@ -158,6 +159,36 @@ void MindTile::resizeEvent(QResizeEvent* event)
     followGlow();
 }
 
+const MindTile::LaidOutLine& MindTile::laidOutLine(qsizetype index, double width)
+{
+    if (m_laidOutWidth != width || m_laidOutLines.size() != size_t(m_lines.size())) {
+        m_laidOutLines.clear();
+        m_laidOutLines.resize(size_t(m_lines.size()));
+        m_laidOutWidth = width;
+    }
+    LaidOutLine& laidOut = m_laidOutLines[size_t(index)];
+    if (laidOut.layout)
+        return laidOut;
+    const MindLine& line = m_lines[index];
+    QFont font = monoFont(13);
+    font.setItalic(line.demo);
+    laidOut.layout = std::make_unique<QTextLayout>(line.prefix + line.text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laidOut.layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    QTextCharFormat prefixFormat;
+    prefixFormat.setForeground(line.prefixColour);
+    QTextCharFormat textFormat;
+    textFormat.setForeground(line.demo ? rgb(1, 1, 1, 0.55) : rgb(1, 1, 1, 0.78));
+    if (!line.prefix.isEmpty())
+        formats.append({0, int(line.prefix.size()), prefixFormat});
+    formats.append({int(line.prefix.size()), int(line.text.size()), textFormat});
+    laidOut.layout->setFormats(formats);
+    laidOut.height = layOut(*laidOut.layout, width);
+    return laidOut;
+}
+
 void MindTile::drawLines(double scale)
 {
     m_linesLayer = canvas(size());
@@ -167,32 +198,15 @@ void MindTile::drawLines(double scale)
     painter.setTransform(tileTransform(scale));
     const QSize tile = tileRect().size();
     const double width = std::max(1, tile.width() - 32);
-    QFont font = monoFont(13);
-    QFont demoFont = font;
-    demoFont.setItalic(true);
     double bottom = tile.height() - 14;
     // Newest at the bottom. Older lines that would reach under the title are left out whole
     // rather than cut, so the title stays readable.
     for (qsizetype i = m_lines.size() - 1; i >= 0 && bottom > LinesTop; --i) {
-        const MindLine& line = m_lines[i];
-        QTextLayout layout(line.prefix + line.text, line.demo ? demoFont : font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        QList<QTextLayout::FormatRange> formats;
-        QTextCharFormat prefixFormat;
-        prefixFormat.setForeground(line.prefixColour);
-        QTextCharFormat textFormat;
-        textFormat.setForeground(line.demo ? rgb(1, 1, 1, 0.55) : rgb(1, 1, 1, 0.78));
-        if (!line.prefix.isEmpty())
-            formats.append({0, int(line.prefix.size()), prefixFormat});
-        formats.append({int(line.prefix.size()), int(line.text.size()), textFormat});
-        layout.setFormats(formats);
-        const double height = layOut(layout, width);
-        if (bottom - height < LinesTop)
+        const LaidOutLine& line = laidOutLine(i, width);
+        if (bottom - line.height < LinesTop)
             break;
-        bottom -= height;
-        layout.draw(&painter, QPointF(16, bottom));
+        bottom -= line.height;
+        line.layout->draw(&painter, QPointF(16, bottom));
         bottom -= 7;
     }
 }

@@ -4,9 +4,13 @@
 #include "LiveTile.h"
 #include "LiveTelemetry.h"
 
+#include <QTextLayout>
 #include <QTransform>
 
+#include <memory>
+
 #include <optional>
+#include <vector>
 
 namespace zd {
 
@@ -66,6 +70,14 @@ private:
     // From the tile's own coordinates to the widget's, grown by `scale` about the tile's centre.
     QTransform tileTransform(double scale) const;
     void drawLines(double scale);
+    // The line at `index` laid out to `width`, kept until the lines or the width change: the text
+    // is drawn again at each quarter pixel of growth, and shaping it each time would cost more
+    // than drawing it.
+    struct LaidOutLine {
+        std::unique_ptr<QTextLayout> layout;
+        double height = 0;
+    };
+    const LaidOutLine& laidOutLine(qsizetype index, double width);
     // Whether two looks draw the same picture to the eye.
     bool sameLook(const Look& a, const Look& b) const;
     // The whole tile for `look` into m_face, on a thread of Qt's pool.
@@ -77,6 +89,8 @@ private:
     QDateTime m_hardenedSince;
     QImage m_linesLayer; // the text, drawn when the lines, the size or the scale change
     double m_linesScale = 0;
+    std::vector<LaidOutLine> m_laidOutLines; // by line, laid out as they are needed
+    double m_laidOutWidth = 0;
     std::optional<Look> m_painted; // the look last painted
     QImage m_face;                 // the tile as drawn for m_faceLook, copied for each repaint
     std::optional<Look> m_faceLook;

@@ -70,7 +70,7 @@ struct MindFixture {
     QWidget window;
     std::unique_ptr<MindTile> tile;
 
-    explicit MindFixture(double energy)
+    explicit MindFixture(double energy, int width = Width)
     {
         window.resize(Width + 60, 240);
         // Made without a parent, so that no glow is drawn around it: only the tile's own edge counts.
@@ -79,7 +79,7 @@ struct MindFixture {
         tile->setEnergy(EasedLevel{energy, energy, {}, 0, {}});
         tile->setHardened(true);
         clock.advance(MindTile::HardenSeconds + 1);
-        tile->setHome(QRect(30, 30, Width, int(MindTile::Height)));
+        tile->setHome(QRect(30, 30, width, int(MindTile::Height)));
         tile->setLines({MindLine{QStringLiteral("Zuve: "), LivePalette::EMBER(), QStringLiteral("a line at the bottom"), false}});
         window.show();
     }
@@ -157,6 +157,28 @@ private slots:
         const double textShift = (MindFixture::Width / 2.0 - 16) * MindTile::Growth;
         QVERIFY2(text0 >= tileLeft + 14 && qAbs((text0 - text1) - textShift) <= 1.5,
                  qPrintable(QStringLiteral("text at %1, then %2").arg(text0).arg(text1)));
+    }
+
+    void mindTileShowsItsLinesAsTheyAreNow()
+    {
+        // The tile keeps its lines laid out between frames; a change of text or of width must
+        // show as a tile made afresh with them would.
+        MindFixture tile(0.5);
+        const QImage first = tile.pixels();
+        const QList<MindLine> firstLines = tile.tile->lines();
+        tile.tile->setLines({MindLine{QStringLiteral("Zuve: "), LivePalette::EMBER(), QStringLiteral("another line, of other words"), false}});
+        QVERIFY(tile.pixels() != first);
+        tile.tile->setLines(firstLines);
+        QCOMPARE(tile.pixels(), first);
+
+        // Narrow enough that a long line wraps: laid out at the old width it would run past the edge.
+        const QList<MindLine> longLine{MindLine{QStringLiteral("Zuve: "), LivePalette::EMBER(), QStringLiteral("a long line that wraps once the tile is narrow, word by word, over several rows"), false}};
+        tile.tile->setLines(longLine);
+        tile.pixels();
+        tile.tile->setHome(QRect(30, 30, 300, int(MindTile::Height)));
+        MindFixture narrow(0.5, 300);
+        narrow.tile->setLines(longLine);
+        QCOMPARE(tile.pixels(), narrow.pixels());
     }
 
     void buttonsAreInTheTilesColours_data()
