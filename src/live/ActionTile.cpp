@@ -107,7 +107,7 @@ QRectF ActionTile::chartRect() const
 
 void ActionTile::drawFace()
 {
-    m_face = canvas(size());
+    clearCanvas(m_face, size());
     QPainter painter(&m_face);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath tile = shape(size());

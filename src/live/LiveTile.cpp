@@ -86,13 +86,14 @@ QPainterPath LiveTile::shape(QSizeF size)
     return path;
 }
 
-QImage LiveTile::canvas(QSize size) const
+void LiveTile::clearCanvas(QImage& image, QSize size) const
 {
     const double ratio = devicePixelRatioF();
-    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (image.size() != pixels || image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    return image;
 }
 
 } // namespace zd

@@ -68,8 +68,10 @@ protected:
         Q_UNUSED(painter);
         Q_UNUSED(region);
     }
-    // A transparent canvas of `size` logical pixels at this widget's pixel ratio.
-    QImage canvas(QSize size) const;
+    // Makes `image` a transparent canvas of `size` logical pixels at this widget's pixel ratio,
+    // in the pixels it already has when it is that size: a tile redraws its face as its look
+    // eases, and a new picture each time is a fresh allocation the system clears page by page.
+    void clearCanvas(QImage& image, QSize size) const;
 
 private:
     void followFloat();

@@ -191,7 +191,7 @@ const MindTile::LaidOutLine& MindTile::laidOutLine(qsizetype index, double width
 
 void MindTile::drawLines(double scale)
 {
-    m_linesLayer = canvas(size());
+    clearCanvas(m_linesLayer, size());
     m_linesScale = scale;
     QPainter painter(&m_linesLayer);
     // Laid out at the tile's own size and drawn through the scale, so the glyphs stay sharp.
@@ -239,7 +239,7 @@ void MindTile::drawFace(const Look& look)
     const double scale = paintedScale(look);
     if (m_linesLayer.isNull() || m_linesScale != scale)
         drawLines(scale);
-    m_face = canvas(size());
+    clearCanvas(m_face, size());
     m_faceLook = look;
     const QTransform transform = tileTransform(scale);
     const QSize size = tileRect().size();

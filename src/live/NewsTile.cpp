@@ -50,7 +50,7 @@ void NewsTile::drawFace(int index)
     const NewsItem& item = newsItems().at(index);
     setAccessibleDescription(item.headline);
     m_faceIndex = index;
-    m_face = canvas(size());
+    clearCanvas(m_face, size());
     QPainter painter(&m_face);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor& accent = this->accent();
