@@ -159,8 +159,33 @@ void TileGlow::paintEvent(QPaintEvent* event)
     if (region.isEmpty())
         return;
     QPainter painter(this);
-    painter.setOpacity(std::min(1.0, m_opacity));
-    drawImageOver(painter, region, m_picture);
+    const double opacity = std::min(1.0, m_opacity);
+    if (const QImage* faded = fadedPicture(opacity)) {
+        drawImageOver(painter, region, *faded);
+    } else {
+        painter.setOpacity(opacity);
+        drawImageOver(painter, region, m_picture);
+    }
+    m_lastPaintedOpacity = opacity;
+}
+
+const QImage* TileGlow::fadedPicture(double opacity)
+{
+    const bool current = m_fadedFrom == m_picture.cacheKey() && m_fadedOpacity == opacity;
+    if (current)
+        return &m_faded;
+    // A glow whose strength changes from paint to paint would fade the whole picture for each.
+    if (opacity != m_lastPaintedOpacity)
+        return nullptr;
+    m_faded = QImage(m_picture.size(), QImage::Format_ARGB32_Premultiplied);
+    m_faded.setDevicePixelRatio(m_picture.devicePixelRatio());
+    m_faded.fill(Qt::transparent);
+    QPainter painter(&m_faded);
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(0, 0), m_picture);
+    m_fadedFrom = m_picture.cacheKey();
+    m_fadedOpacity = opacity;
+    return &m_faded;
 }
 
 } // namespace zd

@@ -32,6 +32,10 @@ private:
     QRect tileRect() const;
     QRegion inside() const;
     void preparePicture();
+    // The picture already faded to `opacity`, made once the glow paints twice at one strength (as
+    // a settled tile's does every frame the background moves under it): blending a faded picture
+    // costs less than fading it in each blend. Null while the strength keeps changing.
+    const QImage* fadedPicture(double opacity);
     // Masks the widget to where the glow can be seen.
     void followShape();
 
@@ -44,6 +48,10 @@ private:
     QSize m_pictureSize;
     double m_pictureRadius = -1;
     QRect m_pictureShape;
+    QImage m_faded; // m_picture at m_fadedOpacity
+    qint64 m_fadedFrom = 0;
+    double m_fadedOpacity = -1;
+    double m_lastPaintedOpacity = -1;
     int m_maskThreshold = -1; // the least alpha of the picture that shows, when the mask was made
     double m_maskOpacity = 0; // the strength the mask was made for
     mutable QRect m_insideOf;   // the tile's outline inside() was last worked out for

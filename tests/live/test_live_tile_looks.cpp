@@ -15,6 +15,7 @@
 #include "live/BackupTile.h"
 #include "live/LivePalette.h"
 #include "live/MindTile.h"
+#include "live/TileGlow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -179,6 +180,37 @@ private slots:
         MindFixture narrow(0.5, 300);
         narrow.tile->setLines(longLine);
         QCOMPARE(tile.pixels(), narrow.pixels());
+    }
+
+    void aGlowShowsEachStrengthAsAFreshOneWould()
+    {
+        // A glow keeps its picture faded to a strength it is painted at again and again; a new
+        // strength or radius must show as a glow made for it alone shows it.
+        struct Glowing {
+            QWidget window;
+            QWidget* tile = new QWidget(&window);
+            TileGlow* glow = new TileGlow(tile, LivePalette::EMBER(), 12);
+            Glowing()
+            {
+                window.resize(400, 300);
+                tile->setGeometry(80, 80, 240, 140);
+                window.show();
+            }
+        };
+        Glowing kept;
+        const QList<std::pair<double, double>> looks{{0.3, 12}, {0.6, 12}, {0.6, 20}, {0.3, 12}, {0.05, 20}};
+        QImage previous;
+        for (const auto& [opacity, radius] : looks) {
+            const QString look = QStringLiteral("%1 at %2").arg(opacity).arg(radius);
+            kept.glow->setLook(opacity, radius);
+            Glowing fresh;
+            fresh.glow->setLook(opacity, radius);
+            const QImage expected = painted::pixelsOf(&fresh.window);
+            for (int paint = 0; paint < 3; ++paint)
+                QVERIFY2(painted::largestDifference(painted::pixelsOf(&kept.window), expected) <= 1, qPrintable(look));
+            QVERIFY2(painted::largestDifference(expected, previous) > 1, qPrintable(look));
+            previous = expected;
+        }
     }
 
     void buttonsAreInTheTilesColours_data()
