@@ -44,13 +44,29 @@ void ZuveBackground::setCoveredBy(QWidget* widget, bool covered)
         m_covers.append(widget);
 }
 
+namespace {
+// Where `widget` can show in its window, in the window's coordinates: its rectangle cut to each of
+// its ancestors'. What is stacked over it is not taken out, as visibleRegion() would, at the cost
+// of a walk over every sibling on the way up, twice a frame: a cover paints the background beneath
+// itself wherever it paints, and where something opaque lies over it nobody sees the background.
+QRect shownInWindow(const QWidget& widget)
+{
+    QRect shown = widget.rect();
+    for (const QWidget* at = &widget; !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
+        shown.translate(at->pos());
+        shown &= at->parentWidget()->rect();
+    }
+    return shown;
+}
+} // namespace
+
 QRegion ZuveBackground::covered() const
 {
     QRegion region;
     for (const QPointer<QWidget>& cover : m_covers)
         if (cover && cover->isVisible())
-            region += cover->visibleRegion().translated(cover->mapTo(window(), QPoint()) - mapTo(window(), QPoint()));
-    return region;
+            region += shownInWindow(*cover);
+    return region.translated(-mapTo(window(), QPoint()));
 }
 
 void ZuveBackground::paintEvent(QPaintEvent* event)
