@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -160,15 +161,26 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         const QPointF b = points[segment + 1];
         const double y = b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : a.y();
         // The share of the column inside the chart's sides (a fraction at either end).
-        const double across = std::min(column + 1.0, right) - std::max(double(column), left);
-        for (int row = std::max(firstRow, int(std::floor(y))); row <= lastRow; ++row) {
-            const double down = std::min(row + 1.0, bottom) - std::max(double(row), y);
-            const double coverage = std::clamp(across, 0.0, 1.0) * std::clamp(down, 0.0, 1.0);
-            if (coverage <= 0)
-                continue;
-            blendPixel(reinterpret_cast<QRgb*>(bits + row * bytesPerLine)[column], fade[size_t(row - firstRow)],
-                       int(coverage * 255 + 0.5));
-        }
+        const double across = std::clamp(std::min(column + 1.0, right) - std::max(double(column), left), 0.0, 1.0);
+        const auto blendRow = [&](int row, double down) {
+            const double coverage = across * std::clamp(down, 0.0, 1.0);
+            if (coverage > 0)
+                blendPixel(reinterpret_cast<QRgb*>(bits + row * bytesPerLine)[column], fade[size_t(row - firstRow)],
+                           int(coverage * 255 + 0.5));
+        };
+        // Rows wholly between the line and the foot share one coverage; only the line's row and
+        // the foot's are cut.
+        const int from = std::max(firstRow, int(std::floor(y)));
+        const int wholeFrom = std::max(firstRow, int(std::ceil(y)));
+        const int wholeTo = std::min(lastRow, int(std::floor(bottom)) - 1);
+        for (int row = from; row < std::min(wholeFrom, lastRow + 1); ++row)
+            blendRow(row, std::min(row + 1.0, bottom) - std::max(double(row), y));
+        const int whole = int(across * 255 + 0.5);
+        if (whole > 0)
+            for (int row = wholeFrom; row <= wholeTo; ++row)
+                blendPixel(reinterpret_cast<QRgb*>(bits + row * bytesPerLine)[column], fade[size_t(row - firstRow)], whole);
+        for (int row = std::max(wholeFrom, wholeTo + 1); row <= lastRow; ++row)
+            blendRow(row, std::min(row + 1.0, bottom) - std::max(double(row), y));
     }
 }
 
@@ -383,7 +395,15 @@ void TileChartPainter::drawMotion(QSizeF area, double pixelRatio, double t)
     makeStill(area, pixelRatio);
     const QRect place = tileChartMotionArea(area, m_kind).toAlignedRect();
     const QPoint from = (QPointF(place.topLeft() - m_stillPlace.topLeft()) * pixelRatio).toPoint();
-    m_motion = m_still.copy(QRect(from, (QSizeF(place.size()) * pixelRatio).toSize()));
+    const QRect under(from, (QSizeF(place.size()) * pixelRatio).toSize());
+    if (m_motion.size() == under.size() && m_motion.format() == m_still.format() && m_still.rect().contains(under)) {
+        // Into the pixels it already has: a copy a frame for each chart is otherwise an allocation.
+        const qsizetype bytes = qsizetype(under.width()) * 4;
+        for (int y = 0; y < under.height(); ++y)
+            std::memcpy(m_motion.scanLine(y), m_still.constScanLine(under.top() + y) + qsizetype(under.left()) * 4, size_t(bytes));
+    } else {
+        m_motion = m_still.copy(under);
+    }
     m_motion.setDevicePixelRatio(pixelRatio);
     QPainter motion(&m_motion);
     motion.translate(-place.topLeft());
