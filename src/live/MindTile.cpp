@@ -28,6 +28,17 @@ QString title()
 // Where the lines may begin: below the title.
 constexpr double LinesTop = 34;
 
+// `top` laid over `under`, as one colour: what a fill of each in turn leaves where both cover.
+QColor over(const QColor& top, const QColor& under)
+{
+    const double a = top.alphaF() + under.alphaF() * (1 - top.alphaF());
+    if (a <= 0)
+        return Qt::transparent;
+    const auto channel = [&](double t, double u) { return (t * top.alphaF() + u * under.alphaF() * (1 - top.alphaF())) / a; };
+    return QColor::fromRgbF(float(channel(top.redF(), under.redF())), float(channel(top.greenF(), under.greenF())),
+                            float(channel(top.blueF(), under.blueF())), float(a));
+}
+
 // Lays out `line` to `width`, wrapping as a text view does; returns the layout's height.
 double layOut(QTextLayout& layout, double width)
 {
@@ -252,10 +263,18 @@ void MindTile::drawFace(const Look& look)
         painter.setOpacity(look.opacity);
         // The layer is already drawn through the scale, pixel for pixel.
         const QPainterPath tile = transform.map(shape(size));
-        painter.fillPath(tile, withOpacity(accent, 0.03 + 0.06 * look.energy));
-        painter.fillPath(tile, rgb(0.03, 0.027, 0.05, look.fillOpacity));
+        // The tint and the dark fill over it, as one colour: one antialiased fill of the whole
+        // tile rather than two.
         painter.save();
-        painter.setClipPath(tile, Qt::IntersectClip);
+        painter.setOpacity(1);
+        painter.fillPath(tile, over(withOpacity(rgb(0.03, 0.027, 0.05), look.fillOpacity * look.opacity),
+                                    withOpacity(accent, (0.03 + 0.06 * look.energy) * look.opacity)));
+        painter.restore();
+        painter.save();
+        // The lines keep clear of the corners (they begin 16 points in), so the band between the
+        // corners' curves clips them as the tile's outline would, and costs a rectangle, not a
+        // mask of the outline laid under the whole layer.
+        painter.setClipRect(transform.mapRect(QRectF(Corner, 0, size.width() - 2 * Corner, size.height())));
         painter.drawImage(QPointF(0, 0), m_linesLayer);
         // The rest is drawn through the scale as vectors.
         painter.setTransform(transform, true);
