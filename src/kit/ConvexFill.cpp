@@ -363,4 +363,38 @@ void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, c
     }
 }
 
+void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QColor& colour)
+{
+    radius = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    const QRect pixels = QRect(QPoint(int(std::floor(rect.left())), int(std::floor(rect.top()))),
+                               QPoint(int(std::ceil(rect.right())) - 1, int(std::ceil(rect.bottom())) - 1))
+                         & image.rect();
+    if (pixels.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const QRgb premultiplied = paintedColour(colour);
+    // The share of a pixel's span [p, p + 1] inside [from, to].
+    const auto overlap = [](int p, double from, double to) { return std::clamp(std::min(p + 1.0, to) - std::max(double(p), from), 0.0, 1.0); };
+    // Near a corner, a pixel is covered by how far its centre lies inside the corner's curve:
+    // close to its share for curves of a few pixels, and at no more cost than a distance.
+    const auto cornerShare = [&](int x, int y) {
+        const double px = x + 0.5;
+        const double py = y + 0.5;
+        const double cx = std::clamp(px, rect.left() + radius, rect.right() - radius);
+        const double cy = std::clamp(py, rect.top() + radius, rect.bottom() - radius);
+        return std::clamp(radius + 0.5 - std::hypot(px - cx, py - cy), 0.0, 1.0);
+    };
+    const auto inCorner = [&](int x, int y) {
+        return (x < rect.left() + radius || x + 1 > rect.right() - radius) && (y < rect.top() + radius || y + 1 > rect.bottom() - radius);
+    };
+    uchar* const bits = image.bits(); // one detach for the shape
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * image.bytesPerLine());
+        const double down = overlap(y, rect.top(), rect.bottom());
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const double covered = radius > 0 && inCorner(x, y) ? cornerShare(x, y) : down * overlap(x, rect.left(), rect.right());
+            blendPixel(line[x], premultiplied, int(covered * 255 + 0.5));
+        }
+    }
+}
+
 } // namespace zd

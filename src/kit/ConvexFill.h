@@ -14,6 +14,12 @@ namespace zd {
 // fill, which is why the background's beam uses it.
 void fillConvex(QImage& image, const QPolygonF& polygon, const QColor& colour, const QRect& clip);
 
+// Fills a rectangle with corners rounded to `radius` (all in the image's pixels), antialiased
+// as fillConvex() fills: each pixel by the share of it covered (near the corners' curves, by how
+// far it lies inside them). For the small shapes a chart lays by the dozen a frame, where QPainter
+// builds and rasterises a path for each; a radius of 0 fills a plain rectangle.
+void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QColor& colour);
+
 // The part of a convex polygon (of at most 32 corners) inside `bounds`.
 QPolygonF clippedToRect(const QPolygonF& polygon, const QRectF& bounds);
 

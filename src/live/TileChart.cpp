@@ -106,6 +106,19 @@ double sparkY(double v, double h)
     return v < 0.95 ? h * (1 - v) : h * 0.05;
 }
 
+// The picture the painter draws straight onto, where a chart's shapes can be laid by hand: an
+// ARGB32 premultiplied image, unclipped, unrotated, at full opacity and one scale both ways. Null
+// elsewhere (a widget, a clip, a fade), where Qt draws them.
+QImage* straightPicture(QPainter& painter)
+{
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    const QTransform toPixels = painter.deviceTransform();
+    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || painter.hasClipping()
+        || toPixels.type() > QTransform::TxScale || toPixels.m11() != toPixels.m22() || painter.opacity() < 1)
+        return nullptr;
+    return image;
+}
+
 // The area under a line whose points run left to right, down to `foot`, fading from 30 % of the
 // accent at the chart's top to nothing at the foot. Where the painter draws straight onto a
 // picture (no clip, no rotation) it is filled a column of pixels at a time, a small part of the
@@ -114,10 +127,9 @@ double sparkY(double v, double h)
 void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const QColor& accent)
 {
     const QColor top = withOpacity(accent, 0.3);
-    auto* image = dynamic_cast<QImage*>(painter.device());
+    QImage* const image = straightPicture(painter);
     const QTransform toPixels = painter.deviceTransform();
-    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || painter.hasClipping()
-        || toPixels.type() > QTransform::TxScale || painter.opacity() < 1 || line.size() < 2) {
+    if (!image || line.size() < 2) {
         QPolygonF area = line;
         area.prepend(QPointF(line.first().x(), foot));
         area.append(QPointF(line.last().x(), foot));
@@ -241,14 +253,26 @@ void drawBars(QPainter& painter, QSizeF size, double t, const QColor& accent)
     const double inset = (slot - bar) / 2;
     painter.setPen(Qt::NoPen);
     const double swing = angleAt(1.4, t);
+    // Straight onto a picture the bars are laid by hand: QPainter builds and rasterises a path
+    // for each rounded bar and each top, two dozen a frame.
+    QImage* const picture = straightPicture(painter);
+    const QTransform toPixels = painter.deviceTransform();
     for (int i = 0; i < 12; ++i) {
         const double base = BarHeights[size_t(i)];
         const double height = base * (0.82 + 0.18 * std::sin(swing + i)) * h;
         const double x = inset + i * slot;
         const double y = h - height;
-        painter.setBrush(withOpacity(accent, 0.32 + 0.5 * base));
-        painter.drawRoundedRect(QRectF(x, y, bar, height), 2, 2);
-        painter.fillRect(QRectF(x, y - 1.5, bar, 1.5), accent);
+        const QColor fill = withOpacity(accent, 0.32 + 0.5 * base);
+        const QRectF body(x, y, bar, height);
+        const QRectF top(x, y - 1.5, bar, 1.5);
+        if (picture) {
+            fillRoundedRect(*picture, toPixels.mapRect(body), 2 * toPixels.m11(), fill);
+            fillRoundedRect(*picture, toPixels.mapRect(top), 0, accent);
+        } else {
+            painter.setBrush(fill);
+            painter.drawRoundedRect(body, 2, 2);
+            painter.fillRect(top, accent);
+        }
     }
     painter.setPen(QPen(withOpacity(accent, 0.35), 1));
     painter.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));

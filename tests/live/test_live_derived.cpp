@@ -76,6 +76,8 @@ private slots:
     void cachedChartMatchesTheDrawing();
     void sparkAreaMatchesQtsPolygon_data();
     void sparkAreaMatchesQtsPolygon();
+    void barsLaidByHandMatchQts_data();
+    void barsLaidByHandMatchQts();
 };
 
 void LiveDerivedTest::telemetryTexts_data()
@@ -468,6 +470,48 @@ void LiveDerivedTest::sparkAreaMatchesQtsPolygon()
     const double mean = sum / (columns.width() * columns.height());
     QVERIFY2(worst <= 4, qPrintable(QString::number(worst)));
     QVERIFY2(mean < 0.05, qPrintable(QString::number(mean)));
+}
+
+void LiveDerivedTest::barsLaidByHandMatchQts_data()
+{
+    sparkAreaMatchesQtsPolygon_data();
+}
+
+void LiveDerivedTest::barsLaidByHandMatchQts()
+{
+    // Drawn straight onto a picture, the bars and their bright tops are laid by hand; under a
+    // clip, Qt fills a rounded rectangle and a rectangle for each. Only the rounding of their
+    // edges may differ.
+    QFETCH(double, ratio);
+    QFETCH(double, t);
+    const QSizeF size(181.5, 73);
+    const auto draw = [&](bool clipped) {
+        QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(QRectF(QPointF(0, 0), size));
+        drawTileChartMotion(painter, size, QStringLiteral("bars"), t, LivePalette::OKGREEN());
+        return image;
+    };
+    const QImage byHand = draw(false);
+    const QImage byQt = draw(true);
+    int worst = 0;
+    double sum = 0;
+    for (int y = 0; y < byHand.height(); ++y)
+        for (int x = 0; x < byHand.width(); ++x) {
+            const QRgb a = byHand.pixel(x, y);
+            const QRgb b = byQt.pixel(x, y);
+            const int d = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(worst, d);
+            sum += d;
+        }
+    const double mean = sum / (byHand.width() * byHand.height());
+    // Measured: at most 22 steps, at a corner's curve, 0.04–0.06 on average.
+    QVERIFY2(worst <= 24, qPrintable(QString::number(worst)));
+    QVERIFY2(mean < 0.1, qPrintable(QString::number(mean)));
 }
 
 QTEST_GUILESS_MAIN(LiveDerivedTest)
