@@ -149,10 +149,15 @@ QPointF MindTile::floatOffset(double t) const
 
 bool MindTile::sameLook(const Look& a, const Look& b) const
 {
-    // A 256th of a step in any opacity or a tenth of a point of glow cannot be seen.
-    return std::abs(a.opacity - b.opacity) < 1.0 / 256 && std::abs(a.fillOpacity - b.fillOpacity) < 1.0 / 256
-           && std::abs(a.borderOpacity - b.borderOpacity) < 1.0 / 256 && std::abs(a.energy - b.energy) < 1.0 / 256
-           && std::abs(a.glowRadius - b.glowRadius) < 0.1 && paintedScale(a) == paintedScale(b);
+    // Looks within two steps of 8-bit colour of each other draw the same face to the eye, and a
+    // face redrawn for less repaints the whole tile, and all under it, for nothing. The title,
+    // the brightest of what the energy changes, moves by at most 0.73 of its colour for a whole
+    // unit of energy. (The glow follows the look on its own.)
+    constexpr double OpacityStep = 2.0 / 256;
+    constexpr double EnergyStep = OpacityStep / 0.73;
+    return std::abs(a.opacity - b.opacity) < OpacityStep && std::abs(a.fillOpacity - b.fillOpacity) < OpacityStep
+           && std::abs(a.borderOpacity - b.borderOpacity) < OpacityStep && std::abs(a.energy - b.energy) < EnergyStep
+           && paintedScale(a) == paintedScale(b);
 }
 
 QRegion MindTile::changingRegion() const

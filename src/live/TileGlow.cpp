@@ -166,6 +166,7 @@ void TileGlow::paintEvent(QPaintEvent* event)
         painter.setOpacity(opacity);
         drawImageOver(painter, region, m_picture);
     }
+    m_paintsAtOpacity = opacity == m_lastPaintedOpacity ? m_paintsAtOpacity + 1 : 0;
     m_lastPaintedOpacity = opacity;
 }
 
@@ -174,8 +175,9 @@ const QImage* TileGlow::fadedPicture(double opacity)
     const bool current = m_fadedFrom == m_picture.cacheKey() && m_fadedOpacity == opacity;
     if (current)
         return &m_faded;
-    // A glow whose strength changes from paint to paint would fade the whole picture for each.
-    if (opacity != m_lastPaintedOpacity)
+    // A glow whose strength keeps changing (the mind tile's, as its energy eases) would fade the
+    // whole picture for a few paints each time: only one that has held its strength a while is.
+    if (m_paintsAtOpacity < PaintsBeforeFading)
         return nullptr;
     m_faded = QImage(m_picture.size(), QImage::Format_ARGB32_Premultiplied);
     m_faded.setDevicePixelRatio(m_picture.devicePixelRatio());

@@ -27,14 +27,15 @@ protected:
 
 private:
     static constexpr double MaxRadius = 24;
+    static constexpr int PaintsBeforeFading = 8;
 
     // The tile's outline in this widget, and the whole pixels within it, where no glow is.
     QRect tileRect() const;
     QRegion inside() const;
     void preparePicture();
-    // The picture already faded to `opacity`, made once the glow paints twice at one strength (as
-    // a settled tile's does every frame the background moves under it): blending a faded picture
-    // costs less than fading it in each blend. Null while the strength keeps changing.
+    // The picture already faded to `opacity`, made once the glow has painted several times at one
+    // strength (as a settled tile's does every frame the background moves under it): blending a
+    // faded picture costs less than fading it in each blend. Null while the strength changes.
     const QImage* fadedPicture(double opacity);
     // Masks the widget to where the glow can be seen.
     void followShape();
@@ -52,6 +53,7 @@ private:
     qint64 m_fadedFrom = 0;
     double m_fadedOpacity = -1;
     double m_lastPaintedOpacity = -1;
+    int m_paintsAtOpacity = 0; // paints in a row at m_lastPaintedOpacity
     int m_maskThreshold = -1; // the least alpha of the picture that shows, when the mask was made
     double m_maskOpacity = 0; // the strength the mask was made for
     mutable QRect m_insideOf;   // the tile's outline inside() was last worked out for

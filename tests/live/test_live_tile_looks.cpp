@@ -182,6 +182,30 @@ private slots:
         QCOMPARE(tile.pixels(), narrow.pixels());
     }
 
+    void mindTileKeepsAFaceOnlyWhileItLooksTheSame_data()
+    {
+        QTest::addColumn<double>("energy");
+        for (const double energy : {0.0, 0.5, 0.9})
+            QTest::addRow("from %g", energy) << energy;
+    }
+
+    void mindTileKeepsAFaceOnlyWhileItLooksTheSame()
+    {
+        // As the energy eases, the tile keeps its face until the look has moved far enough to
+        // redraw it: what it shows meanwhile must look as a tile drawn afresh at each energy,
+        // within two steps of colour (and one more where the two pictures round apart).
+        QFETCH(double, energy);
+        MindFixture tile(energy);
+        int worst = 0;
+        for (int step = 1; step <= 24; ++step) {
+            const double now = energy + step / 512.0;
+            tile.tile->setEnergy(EasedLevel{now, now, {}, 0, {}});
+            MindFixture fresh(now);
+            worst = std::max(worst, painted::largestDifference(tile.pixels(), fresh.pixels()));
+        }
+        QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+    }
+
     void aGlowShowsEachStrengthAsAFreshOneWould()
     {
         // A glow keeps its picture faded to a strength it is painted at again and again; a new
@@ -206,7 +230,8 @@ private slots:
             Glowing fresh;
             fresh.glow->setLook(opacity, radius);
             const QImage expected = painted::pixelsOf(&fresh.window);
-            for (int paint = 0; paint < 3; ++paint)
+            // Enough paints at each strength for the glow to fade its picture to it.
+            for (int paint = 0; paint < 12; ++paint)
                 QVERIFY2(painted::largestDifference(painted::pixelsOf(&kept.window), expected) <= 1, qPrintable(look));
             QVERIFY2(painted::largestDifference(expected, previous) > 1, qPrintable(look));
             previous = expected;
