@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace zd;
 
@@ -74,10 +75,8 @@ private slots:
     void sparkEndsInAHeadMarker();
     void cachedChartMatchesTheDrawing_data();
     void cachedChartMatchesTheDrawing();
-    void sparkAreaMatchesQtsPolygon_data();
-    void sparkAreaMatchesQtsPolygon();
-    void barsLaidByHandMatchQts_data();
-    void barsLaidByHandMatchQts();
+    void chartLaidByHandMatchesQts_data();
+    void chartLaidByHandMatchesQts();
 };
 
 void LiveDerivedTest::telemetryTexts_data()
@@ -427,22 +426,31 @@ void LiveDerivedTest::cachedChartMatchesTheDrawing()
     }
 }
 
-void LiveDerivedTest::sparkAreaMatchesQtsPolygon_data()
+void LiveDerivedTest::chartLaidByHandMatchesQts_data()
 {
+    // Drawn straight onto a picture, a spark's area is filled column by column, and the bars and
+    // their bright tops are laid by hand; under a clip, Qt fills an antialiased polygon, rounded
+    // rectangles and rectangles. The pictures may differ only in the rounding of edges: the
+    // area's top edge, which the line covers, and the bars' corners (measured: at most 22 steps
+    // at a curve, 0.04–0.06 on average).
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<double>("ratio");
     QTest::addColumn<double>("t");
-    for (double ratio : {1.0, 1.5, 2.0})
-        for (double t : {0.0, 1.3, 7.9})
-            QTest::addRow("%gx at %g s", ratio, t) << ratio << t;
+    QTest::addColumn<int>("worstAllowed");
+    QTest::addColumn<double>("meanAllowed");
+    for (const auto& [kind, worst, mean] : {std::tuple{"spark", 4, 0.05}, std::tuple{"bars", 24, 0.1}})
+        for (double ratio : {1.0, 1.5, 2.0})
+            for (double t : {0.0, 1.3, 7.9})
+                QTest::addRow("%s %gx at %g s", kind, ratio, t) << QString::fromLatin1(kind) << ratio << t << worst << mean;
 }
 
-void LiveDerivedTest::sparkAreaMatchesQtsPolygon()
+void LiveDerivedTest::chartLaidByHandMatchesQts()
 {
-    // Drawn straight onto a picture, the area under the spark is filled column by column; under a
-    // clip, by Qt's antialiased polygon. The two pictures are the same but for the area's top
-    // edge, which the line covers.
+    QFETCH(QString, kind);
     QFETCH(double, ratio);
     QFETCH(double, t);
+    QFETCH(int, worstAllowed);
+    QFETCH(double, meanAllowed);
     const QSizeF size(181.5, 73);
     const auto draw = [&](bool clipped) {
         QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -451,48 +459,7 @@ void LiveDerivedTest::sparkAreaMatchesQtsPolygon()
         QPainter painter(&image);
         if (clipped)
             painter.setClipRect(QRectF(QPointF(0, 0), size));
-        drawTileChartMotion(painter, size, QStringLiteral("spark"), t, LivePalette::VI());
-        return image;
-    };
-    const QImage columns = draw(false);
-    const QImage polygon = draw(true);
-    int worst = 0;
-    double sum = 0;
-    for (int y = 0; y < columns.height(); ++y)
-        for (int x = 0; x < columns.width(); ++x) {
-            const QRgb a = columns.pixel(x, y);
-            const QRgb b = polygon.pixel(x, y);
-            const int d = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
-                                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            worst = std::max(worst, d);
-            sum += d;
-        }
-    const double mean = sum / (columns.width() * columns.height());
-    QVERIFY2(worst <= 4, qPrintable(QString::number(worst)));
-    QVERIFY2(mean < 0.05, qPrintable(QString::number(mean)));
-}
-
-void LiveDerivedTest::barsLaidByHandMatchQts_data()
-{
-    sparkAreaMatchesQtsPolygon_data();
-}
-
-void LiveDerivedTest::barsLaidByHandMatchQts()
-{
-    // Drawn straight onto a picture, the bars and their bright tops are laid by hand; under a
-    // clip, Qt fills a rounded rectangle and a rectangle for each. Only the rounding of their
-    // edges may differ.
-    QFETCH(double, ratio);
-    QFETCH(double, t);
-    const QSizeF size(181.5, 73);
-    const auto draw = [&](bool clipped) {
-        QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        if (clipped)
-            painter.setClipRect(QRectF(QPointF(0, 0), size));
-        drawTileChartMotion(painter, size, QStringLiteral("bars"), t, LivePalette::OKGREEN());
+        drawTileChartMotion(painter, size, kind, t, LivePalette::VI());
         return image;
     };
     const QImage byHand = draw(false);
@@ -509,9 +476,8 @@ void LiveDerivedTest::barsLaidByHandMatchQts()
             sum += d;
         }
     const double mean = sum / (byHand.width() * byHand.height());
-    // Measured: at most 22 steps, at a corner's curve, 0.04–0.06 on average.
-    QVERIFY2(worst <= 24, qPrintable(QString::number(worst)));
-    QVERIFY2(mean < 0.1, qPrintable(QString::number(mean)));
+    QVERIFY2(worst <= worstAllowed, qPrintable(QString::number(worst)));
+    QVERIFY2(mean < meanAllowed, qPrintable(QString::number(mean)));
 }
 
 QTEST_GUILESS_MAIN(LiveDerivedTest)
