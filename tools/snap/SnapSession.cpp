@@ -34,7 +34,14 @@ QApplication* offscreenApplication(int& argc, char** argv)
 }
 } // namespace
 
-SnapSession::SnapSession(int& argc, char** argv) : m_app(offscreenApplication(argc, argv)) {}
+SnapSession::SnapSession(int& argc, char** argv) : m_app(offscreenApplication(argc, argv))
+{
+    // Every frame is the session's, on the virtual clock: the display's timer runs on the wall
+    // clock, and a frame of its own now and then made the picture depend on how fast the
+    // machine ran (the city markers and the dots, which may lag a frame or two, came out
+    // differently from run to run).
+    frames.setManual(true);
+}
 
 void SnapSession::parse(QCommandLineParser& parser)
 {
