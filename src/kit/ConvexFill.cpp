@@ -372,8 +372,6 @@ void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QCo
     if (pixels.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
         return;
     const QRgb premultiplied = paintedColour(colour);
-    // The share of a pixel's span [p, p + 1] inside [from, to].
-    const auto overlap = [](int p, double from, double to) { return std::clamp(std::min(p + 1.0, to) - std::max(double(p), from), 0.0, 1.0); };
     // Near a corner, a pixel is covered by how far its centre lies inside the corner's curve:
     // close to its share for curves of a few pixels, and at no more cost than a distance.
     const auto cornerShare = [&](int x, int y) {
@@ -389,9 +387,9 @@ void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QCo
     uchar* const bits = image.bits(); // one detach for the shape
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * image.bytesPerLine());
-        const double down = overlap(y, rect.top(), rect.bottom());
+        const double down = spanShare(y, rect.top(), rect.bottom());
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
-            const double covered = radius > 0 && inCorner(x, y) ? cornerShare(x, y) : down * overlap(x, rect.left(), rect.right());
+            const double covered = radius > 0 && inCorner(x, y) ? cornerShare(x, y) : down * spanShare(x, rect.left(), rect.right());
             blendPixel(line[x], premultiplied, int(covered * 255 + 0.5));
         }
     }

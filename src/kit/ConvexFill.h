@@ -5,6 +5,8 @@
 #include <QPolygonF>
 #include <QRect>
 
+#include <algorithm>
+
 namespace zd {
 
 // Fills a convex polygon (in the image's pixels) on an ARGB32 premultiplied image (or an RGB32
@@ -36,6 +38,13 @@ inline uint byteMul(uint x, uint a)
     t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
     t &= 0x00ff00ff00ff00ffULL;
     return uint(t) | uint(t >> 24);
+}
+
+// The share of the pixel span [p, p + 1] that lies within [from, to]: how much of a column (or a
+// row) of pixels a shape with straight sides there covers.
+inline double spanShare(int p, double from, double to)
+{
+    return std::clamp(std::min(p + 1.0, to) - std::max(double(p), from), 0.0, 1.0);
 }
 
 // blendCoverage() for one pixel, inline: the edges of shapes and the dots are laid a pixel at a

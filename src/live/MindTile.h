@@ -8,7 +8,6 @@
 #include <QTransform>
 
 #include <memory>
-
 #include <optional>
 #include <vector>
 
@@ -70,13 +69,13 @@ private:
     // From the tile's own coordinates to the widget's, grown by `scale` about the tile's centre.
     QTransform tileTransform(double scale) const;
     void drawLines(double scale);
-    // The line at `index` laid out to `width`, kept until the lines or the width change: the text
-    // is drawn again at each quarter pixel of growth, and shaping it each time would cost more
-    // than drawing it.
     struct LaidOutLine {
         std::unique_ptr<QTextLayout> layout;
         double height = 0;
     };
+    // The line at `index` laid out to `width`, kept until the lines or the width change: the text
+    // is drawn again at each quarter pixel of growth, and shaping it each time would cost more
+    // than drawing it.
     const LaidOutLine& laidOutLine(qsizetype index, double width);
     // Whether two looks draw the same picture to the eye.
     bool sameLook(const Look& a, const Look& b) const;

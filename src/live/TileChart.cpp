@@ -173,9 +173,10 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         const QPointF b = points[segment + 1];
         const double y = b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : a.y();
         // The share of the column inside the chart's sides (a fraction at either end).
-        const double across = std::clamp(std::min(column + 1.0, right) - std::max(double(column), left), 0.0, 1.0);
-        const auto blendRow = [&](int row, double down) {
-            const double coverage = across * std::clamp(down, 0.0, 1.0);
+        const double across = spanShare(column, left, right);
+        // A row cut by the line or the foot: covered by its share between them.
+        const auto blendRow = [&](int row) {
+            const double coverage = across * spanShare(row, y, bottom);
             if (coverage > 0)
                 blendPixel(reinterpret_cast<QRgb*>(bits + row * bytesPerLine)[column], fade[size_t(row - firstRow)],
                            int(coverage * 255 + 0.5));
@@ -186,13 +187,13 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         const int wholeFrom = std::max(firstRow, int(std::ceil(y)));
         const int wholeTo = std::min(lastRow, int(std::floor(bottom)) - 1);
         for (int row = from; row < std::min(wholeFrom, lastRow + 1); ++row)
-            blendRow(row, std::min(row + 1.0, bottom) - std::max(double(row), y));
+            blendRow(row);
         const int whole = int(across * 255 + 0.5);
         if (whole > 0)
             for (int row = wholeFrom; row <= wholeTo; ++row)
                 blendPixel(reinterpret_cast<QRgb*>(bits + row * bytesPerLine)[column], fade[size_t(row - firstRow)], whole);
         for (int row = std::max(wholeFrom, wholeTo + 1); row <= lastRow; ++row)
-            blendRow(row, std::min(row + 1.0, bottom) - std::max(double(row), y));
+            blendRow(row);
     }
 }
 
