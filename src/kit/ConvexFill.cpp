@@ -385,10 +385,22 @@ void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QCo
         return (x < rect.left() + radius || x + 1 > rect.right() - radius) && (y < rect.top() + radius || y + 1 > rect.bottom() - radius);
     };
     uchar* const bits = image.bits(); // one detach for the shape
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(bits + y * image.bytesPerLine());
+        auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
         const double down = spanShare(y, rect.top(), rect.bottom());
+        // The columns wholly inside the sides, clear of any corner in this row, share the row's
+        // coverage: one run, blended four pixels at a time.
+        const bool cornerRow = radius > 0 && (y < rect.top() + radius || y + 1 > rect.bottom() - radius);
+        const double inset = cornerRow ? radius : 0;
+        const int runFrom = std::max(pixels.left(), int(std::ceil(rect.left() + inset)));
+        const int runTo = std::min(pixels.right(), int(std::floor(rect.right() - inset)) - 1);
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (x == runFrom && runTo >= runFrom) {
+                blendCoverage(line + x, runTo - runFrom + 1, premultiplied, int(down * 255 + 0.5));
+                x = runTo;
+                continue;
+            }
             const double covered = radius > 0 && inCorner(x, y) ? cornerShare(x, y) : down * spanShare(x, rect.left(), rect.right());
             blendPixel(line[x], premultiplied, int(covered * 255 + 0.5));
         }

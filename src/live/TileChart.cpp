@@ -162,9 +162,17 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
     }
     uchar* const bits = image->bits(); // one detach for the fill, not one a pixel
     const qsizetype bytesPerLine = image->bytesPerLine();
+    const auto lineAt = [&](int row) { return reinterpret_cast<QRgb*>(bits + row * bytesPerLine); };
     qsizetype segment = 0;
     const int firstColumn = std::max(0, int(std::floor(left)));
     const int lastColumn = std::min(image->width() - 1, int(std::ceil(right)) - 1);
+    if (lastColumn < firstColumn)
+        return;
+    // Rows wholly between the line and the foot are laid afterwards, a row at a time: by column
+    // they would be blended a pixel at a time, each on a row of its own.
+    const int wholeTo = std::min(lastRow, int(std::floor(bottom)) - 1);
+    std::vector<int> wholeFromOf(size_t(lastColumn - firstColumn + 1));
+    std::vector<int> wholeOf(wholeFromOf.size());
     for (int column = firstColumn; column <= lastColumn; ++column) {
         const double x = std::clamp(column + 0.5, left, right);
         while (segment + 2 < points.size() && points[segment + 1].x() < x)
@@ -178,22 +186,37 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         const auto blendRow = [&](int row) {
             const double coverage = across * spanShare(row, y, bottom);
             if (coverage > 0)
-                blendPixel(reinterpret_cast<QRgb*>(bits + row * bytesPerLine)[column], fade[size_t(row - firstRow)],
-                           int(coverage * 255 + 0.5));
+                blendPixel(lineAt(row)[column], fade[size_t(row - firstRow)], int(coverage * 255 + 0.5));
         };
         // Rows wholly between the line and the foot share one coverage; only the line's row and
         // the foot's are cut.
         const int from = std::max(firstRow, int(std::floor(y)));
         const int wholeFrom = std::max(firstRow, int(std::ceil(y)));
-        const int wholeTo = std::min(lastRow, int(std::floor(bottom)) - 1);
         for (int row = from; row < std::min(wholeFrom, lastRow + 1); ++row)
             blendRow(row);
-        const int whole = int(across * 255 + 0.5);
-        if (whole > 0)
-            for (int row = wholeFrom; row <= wholeTo; ++row)
-                blendPixel(reinterpret_cast<QRgb*>(bits + row * bytesPerLine)[column], fade[size_t(row - firstRow)], whole);
+        wholeFromOf[size_t(column - firstColumn)] = wholeFrom;
+        wholeOf[size_t(column - firstColumn)] = int(across * 255 + 0.5);
         for (int row = std::max(wholeFrom, wholeTo + 1); row <= lastRow; ++row)
             blendRow(row);
+    }
+    // Along each whole row, the runs of columns the line lies above, at their one coverage.
+    const int topmost = *std::min_element(wholeFromOf.cbegin(), wholeFromOf.cend());
+    for (int row = topmost; row <= wholeTo; ++row) {
+        QRgb* const line = lineAt(row);
+        const QRgb colour = fade[size_t(row - firstRow)];
+        for (int column = firstColumn; column <= lastColumn;) {
+            const size_t at = size_t(column - firstColumn);
+            if (wholeFromOf[at] > row) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end <= lastColumn && wholeFromOf[size_t(end - firstColumn)] <= row
+                   && wholeOf[size_t(end - firstColumn)] == wholeOf[at])
+                ++end;
+            blendCoverage(line + column, end - column, colour, wholeOf[at]);
+            column = end;
+        }
     }
 }
 
