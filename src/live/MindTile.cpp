@@ -126,9 +126,19 @@ QMargins MindTile::bleed(QSize home) const
 
 double MindTile::paintedScale(const Look& look) const
 {
+    return 1 + 2 * paintedGrowth(look) / std::max(1, tileRect().width());
+}
+
+double MindTile::paintedGrowth(const Look& look) const
+{
     const double width = std::max(1, tileRect().width());
-    const double side = std::round((look.scale - 1) * width / 2 * 4) / 4;
-    return 1 + 2 * side / width;
+    return std::round((look.scale - 1) * width / 2 * 4) / 4;
+}
+
+double MindTile::textScale(const Look& look) const
+{
+    // From the outline's growth, so that one outline always comes with the same text.
+    return 1 + 2 * std::round(paintedGrowth(look)) / std::max(1, tileRect().width());
 }
 
 QTransform MindTile::tileTransform(double scale) const
@@ -205,14 +215,25 @@ const MindTile::LaidOutLine& MindTile::laidOutLine(qsizetype index, double width
     return laidOut;
 }
 
-void MindTile::drawLines(double scale)
+void MindTile::drawText(double scale)
 {
+    m_textScale = scale;
+    const QTransform transform = tileTransform(scale);
+    const QSize tile = tileRect().size();
+    {
+        clearCanvas(m_titleLayer, size());
+        QPainter painter(&m_titleLayer);
+        painter.setTransform(transform);
+        painter.setFont(namedFont(ZuveFonts::SemiBold, 11, 2.4));
+        painter.setPen(accent());
+        QRectF drawn;
+        painter.drawText(QRectF(14, 14, tile.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title(), &drawn);
+        m_titleArea = transform.mapRect(drawn).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+    }
     clearCanvas(m_linesLayer, size());
-    m_linesScale = scale;
     QPainter painter(&m_linesLayer);
     // Laid out at the tile's own size and drawn through the scale, so the glyphs stay sharp.
-    painter.setTransform(tileTransform(scale));
-    const QSize tile = tileRect().size();
+    painter.setTransform(transform);
     const double width = std::max(1, tile.width() - 32);
     double bottom = tile.height() - 14;
     // Newest at the bottom. Older lines that would reach under the title are left out whole
@@ -253,14 +274,13 @@ void MindTile::paintArea(QPainter& painter, const QRegion& region)
 void MindTile::drawFace(const Look& look)
 {
     const double scale = paintedScale(look);
-    if (m_linesLayer.isNull() || m_linesScale != scale)
-        drawLines(scale);
+    if (m_linesLayer.isNull() || m_textScale != textScale(look))
+        drawText(textScale(look));
     clearCanvas(m_face, size());
     m_faceLook = look;
     const QTransform transform = tileTransform(scale);
     const QSize size = tileRect().size();
     const QColor& accent = this->accent();
-    const QFont titleFont = namedFont(ZuveFonts::SemiBold, 11, 2.4);
     // Filled shapes as large as the tile: one handoff to the pool rather than one for each.
     paintOnPoolThread([&] {
         QPainter painter(&m_face);
@@ -281,12 +301,12 @@ void MindTile::drawFace(const Look& look)
         // mask of the outline laid under the whole layer.
         painter.setClipRect(transform.mapRect(QRectF(Corner, 0, size.width() - 2 * Corner, size.height())));
         painter.drawImage(QPointF(0, 0), m_linesLayer);
-        // The rest is drawn through the scale as vectors.
-        painter.setTransform(transform, true);
-        painter.setFont(titleFont);
-        painter.setPen(withOpacity(accent, 0.5 + 0.5 * look.energy));
-        painter.drawText(QRectF(14, 14, size.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
+        painter.setOpacity(look.opacity * (0.5 + 0.5 * look.energy));
+        const double ratio = m_titleLayer.devicePixelRatio();
+        painter.drawImage(QRectF(m_titleArea), m_titleLayer,
+                          QRectF(QPointF(m_titleArea.topLeft()) * ratio, QSizeF(m_titleArea.size()) * ratio));
         painter.restore();
+        // The rest is drawn through the scale as vectors.
         painter.setTransform(transform, true);
         painter.setPen(QPen(withOpacity(accent, look.borderOpacity), 1));
         painter.setBrush(Qt::NoBrush);

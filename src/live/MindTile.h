@@ -63,12 +63,20 @@ private:
     // The glow takes the tile's look outside painting: a glow changed while the tile paints would
     // be repainted in a pass of its own, a window flush more, after the frame's.
     void followGlow();
-    // The scale drawn for a look: a quarter of a pixel of growth at the sides at a time, so the
-    // text, drawn sharp at each scale, is laid out again only that often.
+    // The scale the tile's outline is drawn at for a look: a quarter of a pixel of growth at the
+    // sides at a time.
     double paintedScale(const Look& look) const;
+    // The scale its text is drawn at: a whole pixel of growth at the sides at a time. Text drawn
+    // sharp at a new scale has every glyph made anew, which costs more than the rest of the face;
+    // 16 points in from the sides, it stays within half a pixel of where the outline's scale
+    // would put it.
+    double textScale(const Look& look) const;
+    // How far the outline is drawn out at each side, in quarter pixels.
+    double paintedGrowth(const Look& look) const;
     // From the tile's own coordinates to the widget's, grown by `scale` about the tile's centre.
     QTransform tileTransform(double scale) const;
-    void drawLines(double scale);
+    // The lines and the title, at full strength, into their layers.
+    void drawText(double scale);
     struct LaidOutLine {
         std::unique_ptr<QTextLayout> layout;
         double height = 0;
@@ -86,8 +94,10 @@ private:
     EasedLevel m_energy;
     bool m_hardened = false;
     QDateTime m_hardenedSince;
-    QImage m_linesLayer; // the text, drawn when the lines, the size or the scale change
-    double m_linesScale = 0;
+    QImage m_linesLayer; // the lines, drawn when they, the size or the text's scale change
+    QImage m_titleLayer; // the title, drawn with them; its strength follows the energy
+    QRect m_titleArea;   // where the title lies in its layer
+    double m_textScale = 0;
     std::vector<LaidOutLine> m_laidOutLines; // by line, laid out as they are needed
     double m_laidOutWidth = 0;
     std::optional<Look> m_painted; // the look last painted
