@@ -41,7 +41,11 @@ void TileGlow::setLook(double opacity, double radius, QRect shape)
     m_radius = radius;
     m_shape = shape;
     followShape();
-    update(QRegion(rect()) - (before & crossWithin(tileRect(), corner)));
+    // Only where the glow can be seen: the rest of its room is left to what lies beneath.
+    QRegion changed = QRegion(rect()) - (before & crossWithin(tileRect(), corner));
+    if (!mask().isEmpty())
+        changed &= mask();
+    update(changed);
 }
 
 QRect TileGlow::tileRect() const
@@ -105,14 +109,6 @@ void TileGlow::followShape()
     // a neighbour a little way off, as a widget under a see-through one otherwise would be.
     if (!target() || size().isEmpty())
         return;
-    if (!m_shape.isEmpty()) {
-        // A tile whose outline changes from frame to frame (one that grows as it glows): a new
-        // mask each frame would repaint all around it each frame.
-        if (m_maskThreshold != 0)
-            clearMask();
-        m_maskThreshold = 0;
-        return;
-    }
     preparePicture();
     // Made for the strongest glow yet (in tenths), so that a glow whose strength wavers does not
     // change its mask, and with it repaint all around, from frame to frame.
@@ -125,19 +121,31 @@ void TileGlow::followShape()
         return;
     m_maskThreshold = threshold;
     QRegion seen;
+    const int width = m_picture.width();
     for (int y = 0; y < m_picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(m_picture.constScanLine(y));
         int left = 0;
-        while (left < m_picture.width() && qAlpha(line[left]) < threshold)
+        while (left < width && qAlpha(line[left]) < threshold)
             ++left;
-        if (left == m_picture.width())
+        if (left == width)
             continue;
-        int right = m_picture.width() - 1;
+        int right = width - 1;
         while (qAlpha(line[right]) < threshold)
             --right;
         seen += QRect(left, y, right - left + 1, 1);
     }
     seen -= inside();
+    // A tile whose outline changes from frame to frame (one that grows as it glows) keeps the
+    // ring of every outline it has had: a mask that followed each outline would repaint all
+    // around the tile each frame, and one that only grows settles at the largest glow. The
+    // outlines lie within one another, so the ring of a smaller one covers the band a larger
+    // one's inside leaves out.
+    if (!m_shape.isEmpty() && m_maskSize == size())
+        seen += m_maskRegion;
+    m_maskSize = size();
+    if (seen == m_maskRegion)
+        return;
+    m_maskRegion = seen;
     // An empty mask would be no mask at all.
     setMask(seen.isEmpty() ? QRegion(0, 0, 1, 1) : seen);
 }

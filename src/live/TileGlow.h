@@ -56,6 +56,8 @@ private:
     int m_paintsAtOpacity = 0; // paints in a row at m_lastPaintedOpacity
     int m_maskThreshold = -1; // the least alpha of the picture that shows, when the mask was made
     double m_maskOpacity = 0; // the strength the mask was made for
+    QRegion m_maskRegion;     // the mask, as made
+    QSize m_maskSize;         // the widget's size when it was made
     mutable QRect m_insideOf;   // the tile's outline inside() was last worked out for
     mutable QRegion m_inside;
 };
