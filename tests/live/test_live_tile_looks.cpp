@@ -238,6 +238,49 @@ private slots:
         }
     }
 
+    void aGrowingTilesGlowShowsEachOutlineAsAFreshOneWould()
+    {
+        // Around a tile that grows and shrinks as it glows, the glow keeps one mask for every
+        // outline it has had: it must show each look as a glow made for it alone would, and once
+        // it has had them all, going through them again must leave the mask as it is (a new mask
+        // repaints all around the tile).
+        struct Look {
+            double opacity;
+            double radius;
+            QRect outline; // in the tile's widget
+        };
+        const QList<Look> looks{{0.3, 12, QRect(6, 6, 228, 128)}, {0.3, 12, QRect(0, 0, 240, 140)},
+                                {0.6, 20, QRect(3, 3, 234, 134)}, {0.6, 20, QRect(6, 6, 228, 128)},
+                                {0.2, 16, QRect(1, 2, 238, 136)}};
+        struct Glowing {
+            QWidget window;
+            QWidget* tile = new QWidget(&window);
+            TileGlow* glow = new TileGlow(tile, LivePalette::EMBER(), 12);
+            Glowing()
+            {
+                window.resize(400, 300);
+                tile->setGeometry(80, 80, 240, 140);
+                window.show();
+            }
+        };
+        Glowing kept;
+        for (const Look& look : looks) {
+            const QString name = QStringLiteral("%1 at %2, %3 wide").arg(look.opacity).arg(look.radius).arg(look.outline.width());
+            kept.glow->setLook(look.opacity, look.radius, look.outline);
+            Glowing fresh;
+            fresh.glow->setLook(look.opacity, look.radius, look.outline);
+            QVERIFY2(painted::largestDifference(painted::pixelsOf(&kept.window), painted::pixelsOf(&fresh.window)) <= 1, qPrintable(name));
+        }
+        const QRegion settled = kept.glow->mask();
+        // Where nothing of the glow shows (its room's far corner) is left out.
+        QVERIFY(!settled.isEmpty());
+        QVERIFY(!settled.contains(QPoint(0, 0)));
+        for (const Look& look : looks) {
+            kept.glow->setLook(look.opacity, look.radius, look.outline);
+            QCOMPARE(kept.glow->mask(), settled);
+        }
+    }
+
     void buttonsAreInTheTilesColours_data()
     {
         QTest::addColumn<QString>("state");
