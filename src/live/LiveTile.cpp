@@ -7,6 +7,7 @@
 
 #include <QEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zd {
@@ -88,12 +89,31 @@ QPainterPath LiveTile::shape(QSizeF size)
 
 void LiveTile::clearCanvas(QImage& image, QSize size) const
 {
+    clearCanvasAround(image, size, {});
+}
+
+void LiveTile::clearCanvasAround(QImage& image, QSize size, const QRect& keep) const
+{
     const double ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size) * ratio).toSize();
     if (image.size() != pixels || image.format() != QImage::Format_ARGB32_Premultiplied)
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    const QRect kept = keep & image.rect();
+    if (kept.isEmpty()) {
+        image.fill(Qt::transparent);
+        return;
+    }
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* const line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        if (y < kept.top() || y > kept.bottom()) {
+            std::fill(line, line + width, 0);
+            continue;
+        }
+        std::fill(line, line + kept.left(), 0);
+        std::fill(line + kept.right() + 1, line + width, 0);
+    }
 }
 
 } // namespace zd

@@ -72,6 +72,9 @@ protected:
     // in the pixels it already has when it is that size: a tile redraws its face as its look
     // eases, and a new picture each time is a fresh allocation the system clears page by page.
     void clearCanvas(QImage& image, QSize size) const;
+    // The same, but leaves the pixels within `keep` (in the image's pixels) as they are, for a
+    // drawing that writes them all.
+    void clearCanvasAround(QImage& image, QSize size, const QRect& keep) const;
 
 private:
     void followFloat();

@@ -276,11 +276,19 @@ void MindTile::drawFace(const Look& look)
     const double scale = paintedScale(look);
     if (m_linesLayer.isNull() || m_textScale != textScale(look))
         drawText(textScale(look));
-    clearCanvas(m_face, size());
     m_faceLook = look;
     const QTransform transform = tileTransform(scale);
     const QSize size = tileRect().size();
     const QColor& accent = this->accent();
+    // The fill below writes the tile's straight middle whole, so only the rest is cleared: the
+    // face is redrawn for every step of an easing look, and a clear and a blend of every pixel
+    // were half of it.
+    const double ratio = devicePixelRatioF();
+    const QRectF grown = transform.mapRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    const double curve = Corner * scale;
+    const QRect middle(QPoint(int(std::ceil(grown.left() * ratio)), int(std::ceil((grown.top() + curve) * ratio))),
+                       QPoint(int(std::floor(grown.right() * ratio)) - 1, int(std::floor((grown.bottom() - curve) * ratio)) - 1));
+    clearCanvasAround(m_face, this->size(), middle);
     // Filled shapes as large as the tile: one handoff to the pool rather than one for each.
     paintOnPoolThread([&] {
         QPainter painter(&m_face);
@@ -292,6 +300,9 @@ void MindTile::drawFace(const Look& look)
         // tile rather than two.
         painter.save();
         painter.setOpacity(1);
+        // Onto a cleared canvas, or over the middle, which it covers whole: the same pixels as a
+        // blend, without reading those under them.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillPath(tile, over(withOpacity(rgb(0.03, 0.027, 0.05), look.fillOpacity * look.opacity),
                                     withOpacity(accent, (0.03 + 0.06 * look.energy) * look.opacity)));
         painter.restore();
