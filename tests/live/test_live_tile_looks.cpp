@@ -182,6 +182,17 @@ private slots:
         QCOMPARE(tile.pixels(), narrow.pixels());
     }
 
+    void mindTileRedrawnSmallerKeepsNothingOfItsLargerFace()
+    {
+        // The tile redraws its face into the pixels it had, clearing only outside its middle: as
+        // it shrinks back from full energy, no edge of the larger face may stay behind.
+        MindFixture tile(1.0);
+        tile.pixels();
+        tile.tile->setEnergy(EasedLevel{0.0, 0.0, {}, 0, {}});
+        MindFixture fresh(0.0);
+        QVERIFY(painted::largestDifference(tile.pixels(), fresh.pixels()) <= 1);
+    }
+
     void mindTileKeepsAFaceOnlyWhileItLooksTheSame_data()
     {
         QTest::addColumn<double>("energy");
