@@ -182,6 +182,28 @@ private slots:
         QCOMPARE(tile.pixels(), narrow.pixels());
     }
 
+    void mindTileTitleGlowsWithTheEnergy()
+    {
+        // The title shows in the tile's accent at half the tile's strength when calm and at all
+        // of it at full energy (it is laid from a layer drawn at full strength).
+        for (const double energy : {0.0, 0.5, 1.0}) {
+            MindFixture tile(energy);
+            const QImage image = tile.pixels();
+            const MindTile::Look look = tile.tile->lookAt(tile.clock.now());
+            const QPoint tileAt = tile.tile->pos() + tile.tile->tileRect().topLeft();
+            int brightest = 0;
+            for (int y = tileAt.y() + 10; y < tileAt.y() + 34; ++y)
+                for (int x = tileAt.x() + 4; x < tileAt.x() + 320; ++x)
+                    brightest = std::max(brightest, qRed(image.pixel(x, y)));
+            // Right of the title, the tile's fill alone.
+            const int fill = qRed(image.pixel(tileAt.x() + 700, tileAt.y() + 22));
+            const double strength = look.opacity * (0.5 + 0.5 * energy);
+            const double expected = 255 * strength + fill * (1 - strength);
+            QVERIFY2(std::abs(brightest - expected) <= 6,
+                     qPrintable(QStringLiteral("at %1: %2, not %3").arg(energy).arg(brightest).arg(expected)));
+        }
+    }
+
     void mindTileRedrawnSmallerKeepsNothingOfItsLargerFace()
     {
         // The tile redraws its face into the pixels it had, clearing only outside its middle: as
