@@ -87,6 +87,19 @@ struct MindFixture {
     QImage pixels() { return painted::pixelsOf(&window); }
 };
 
+// A tile's glow in a window of its own, the tile a plain widget.
+struct GlowFixture {
+    QWidget window;
+    QWidget* tile = new QWidget(&window);
+    TileGlow* glow = new TileGlow(tile, LivePalette::EMBER(), 12);
+    GlowFixture()
+    {
+        window.resize(400, 300);
+        tile->setGeometry(80, 80, 240, 140);
+        window.show();
+    }
+};
+
 // A backup tile over a channel of its own, not yet asked for anything.
 struct TileFixture {
     VirtualClock clock;
@@ -243,24 +256,13 @@ private slots:
     {
         // A glow keeps its picture faded to a strength it is painted at again and again; a new
         // strength or radius must show as a glow made for it alone shows it.
-        struct Glowing {
-            QWidget window;
-            QWidget* tile = new QWidget(&window);
-            TileGlow* glow = new TileGlow(tile, LivePalette::EMBER(), 12);
-            Glowing()
-            {
-                window.resize(400, 300);
-                tile->setGeometry(80, 80, 240, 140);
-                window.show();
-            }
-        };
-        Glowing kept;
+        GlowFixture kept;
         const QList<std::pair<double, double>> looks{{0.3, 12}, {0.6, 12}, {0.6, 20}, {0.3, 12}, {0.05, 20}};
         QImage previous;
         for (const auto& [opacity, radius] : looks) {
             const QString look = QStringLiteral("%1 at %2").arg(opacity).arg(radius);
             kept.glow->setLook(opacity, radius);
-            Glowing fresh;
+            GlowFixture fresh;
             fresh.glow->setLook(opacity, radius);
             const QImage expected = painted::pixelsOf(&fresh.window);
             // Enough paints at each strength for the glow to fade its picture to it.
@@ -285,22 +287,11 @@ private slots:
         const QList<Look> looks{{0.3, 12, QRect(6, 6, 228, 128)}, {0.3, 12, QRect(0, 0, 240, 140)},
                                 {0.6, 20, QRect(3, 3, 234, 134)}, {0.6, 20, QRect(6, 6, 228, 128)},
                                 {0.2, 16, QRect(1, 2, 238, 136)}};
-        struct Glowing {
-            QWidget window;
-            QWidget* tile = new QWidget(&window);
-            TileGlow* glow = new TileGlow(tile, LivePalette::EMBER(), 12);
-            Glowing()
-            {
-                window.resize(400, 300);
-                tile->setGeometry(80, 80, 240, 140);
-                window.show();
-            }
-        };
-        Glowing kept;
+        GlowFixture kept;
         for (const Look& look : looks) {
             const QString name = QStringLiteral("%1 at %2, %3 wide").arg(look.opacity).arg(look.radius).arg(look.outline.width());
             kept.glow->setLook(look.opacity, look.radius, look.outline);
-            Glowing fresh;
+            GlowFixture fresh;
             fresh.glow->setLook(look.opacity, look.radius, look.outline);
             QVERIFY2(painted::largestDifference(painted::pixelsOf(&kept.window), painted::pixelsOf(&fresh.window)) <= 1, qPrintable(name));
         }
