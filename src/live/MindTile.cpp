@@ -12,6 +12,7 @@
 #include "kit/ZuveTheme.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTextLayout>
@@ -221,14 +222,17 @@ void MindTile::drawText(double scale)
     const QTransform transform = tileTransform(scale);
     const QSize tile = tileRect().size();
     {
-        clearCanvas(m_titleLayer, size());
+        // A layer just the title's size (and a little more, for glyphs that reach past it).
+        const QFont font = namedFont(ZuveFonts::SemiBold, 11, 2.4);
+        const QRectF box(14, 14, tile.width() - 28, 20);
+        constexpr int Flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+        m_titleArea = transform.mapRect(QFontMetricsF(font).boundingRect(box, Flags, title())).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+        clearCanvas(m_titleLayer, m_titleArea.size());
         QPainter painter(&m_titleLayer);
-        painter.setTransform(transform);
-        painter.setFont(namedFont(ZuveFonts::SemiBold, 11, 2.4));
+        painter.setTransform(transform * QTransform::fromTranslate(-m_titleArea.x(), -m_titleArea.y()));
+        painter.setFont(font);
         painter.setPen(accent());
-        QRectF drawn;
-        painter.drawText(QRectF(14, 14, tile.width() - 28, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title(), &drawn);
-        m_titleArea = transform.mapRect(drawn).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+        painter.drawText(box, Flags, title());
     }
     clearCanvas(m_linesLayer, size());
     QPainter painter(&m_linesLayer);
@@ -313,9 +317,7 @@ void MindTile::drawFace(const Look& look)
         painter.setClipRect(transform.mapRect(QRectF(Corner, 0, size.width() - 2 * Corner, size.height())));
         painter.drawImage(QPointF(0, 0), m_linesLayer);
         painter.setOpacity(look.opacity * (0.5 + 0.5 * look.energy));
-        const double ratio = m_titleLayer.devicePixelRatio();
-        painter.drawImage(QRectF(m_titleArea), m_titleLayer,
-                          QRectF(QPointF(m_titleArea.topLeft()) * ratio, QSizeF(m_titleArea.size()) * ratio));
+        painter.drawImage(m_titleArea.topLeft(), m_titleLayer);
         painter.restore();
         // The rest is drawn through the scale as vectors.
         painter.setTransform(transform, true);

@@ -96,7 +96,7 @@ private:
     QDateTime m_hardenedSince;
     QImage m_linesLayer; // the lines, drawn when they, the size or the text's scale change
     QImage m_titleLayer; // the title, drawn with them; its strength follows the energy
-    QRect m_titleArea;   // where the title lies in its layer
+    QRect m_titleArea;   // where the title's layer lies in the tile
     double m_textScale = 0;
     std::vector<LaidOutLine> m_laidOutLines; // by line, laid out as they are needed
     double m_laidOutWidth = 0;
