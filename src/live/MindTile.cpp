@@ -67,7 +67,7 @@ void MindTile::setLines(QList<MindLine> lines)
 {
     m_lines = std::move(lines);
     m_laidOutLines.clear();
-    m_linesLayer = QImage();
+    m_textScale = 0; // the text is drawn again
     m_faceLook.reset();
     update();
 }
@@ -181,7 +181,7 @@ QRegion MindTile::changingRegion() const
 void MindTile::resizeEvent(QResizeEvent* event)
 {
     LiveTile::resizeEvent(event);
-    m_linesLayer = QImage();
+    m_textScale = 0; // the text is drawn again
     m_faceLook.reset();
     followGlow();
 }
@@ -234,22 +234,32 @@ void MindTile::drawText(double scale)
         painter.setPen(accent());
         painter.drawText(box, Flags, title());
     }
-    clearCanvas(m_linesLayer, size());
-    QPainter painter(&m_linesLayer);
-    // Laid out at the tile's own size and drawn through the scale, so the glyphs stay sharp.
-    painter.setTransform(transform);
-    const double width = std::max(1, tile.width() - 32);
-    double bottom = tile.height() - 14;
     // Newest at the bottom. Older lines that would reach under the title are left out whole
     // rather than cut, so the title stays readable.
+    const double width = std::max(1, tile.width() - 32);
+    double bottom = tile.height() - 14;
+    std::vector<std::pair<const QTextLayout*, QPointF>> shown;
+    QRectF inked; // where their letters lie: the layer is that size, and laid over that alone
     for (qsizetype i = m_lines.size() - 1; i >= 0 && bottom > LinesTop; --i) {
         const LaidOutLine& line = laidOutLine(i, width);
         if (bottom - line.height < LinesTop)
             break;
         bottom -= line.height;
-        line.layout->draw(&painter, QPointF(16, bottom));
+        const QPointF at(16, bottom);
+        shown.emplace_back(line.layout.get(), at);
+        for (int row = 0; row < line.layout->lineCount(); ++row)
+            inked |= line.layout->lineAt(row).naturalTextRect().translated(at);
         bottom -= 7;
     }
+    m_linesArea = transform.mapRect(inked).toAlignedRect().adjusted(-3, -3, 3, 3) & rect();
+    clearCanvas(m_linesLayer, m_linesArea.size());
+    if (m_linesArea.isEmpty())
+        return;
+    QPainter painter(&m_linesLayer);
+    // Laid out at the tile's own size and drawn through the scale, so the glyphs stay sharp.
+    painter.setTransform(transform * QTransform::fromTranslate(-m_linesArea.x(), -m_linesArea.y()));
+    for (const auto& [layout, at] : shown)
+        layout->draw(&painter, at);
 }
 
 QRect MindTile::solidArea() const
@@ -278,7 +288,7 @@ void MindTile::paintArea(QPainter& painter, const QRegion& region)
 void MindTile::drawFace(const Look& look)
 {
     const double scale = paintedScale(look);
-    if (m_linesLayer.isNull() || m_textScale != textScale(look))
+    if (m_textScale != textScale(look))
         drawText(textScale(look));
     m_faceLook = look;
     const QTransform transform = tileTransform(scale);
@@ -315,7 +325,8 @@ void MindTile::drawFace(const Look& look)
         // corners' curves clips them as the tile's outline would, and costs a rectangle, not a
         // mask of the outline laid under the whole layer.
         painter.setClipRect(transform.mapRect(QRectF(Corner, 0, size.width() - 2 * Corner, size.height())));
-        painter.drawImage(QPointF(0, 0), m_linesLayer);
+        if (!m_linesArea.isEmpty())
+            painter.drawImage(m_linesArea.topLeft(), m_linesLayer);
         painter.setOpacity(look.opacity * (0.5 + 0.5 * look.energy));
         painter.drawImage(m_titleArea.topLeft(), m_titleLayer);
         painter.restore();

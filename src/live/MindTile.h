@@ -95,9 +95,10 @@ private:
     bool m_hardened = false;
     QDateTime m_hardenedSince;
     QImage m_linesLayer; // the lines, drawn when they, the size or the text's scale change
+    QRect m_linesArea;   // where the lines' layer lies in the tile
     QImage m_titleLayer; // the title, drawn with them; its strength follows the energy
     QRect m_titleArea;   // where the title's layer lies in the tile
-    double m_textScale = 0;
+    double m_textScale = 0; // the scale the text was drawn at; none yet when 0
     std::vector<LaidOutLine> m_laidOutLines; // by line, laid out as they are needed
     double m_laidOutWidth = 0;
     std::optional<Look> m_painted; // the look last painted
