@@ -195,6 +195,34 @@ private slots:
         QCOMPARE(tile.pixels(), narrow.pixels());
     }
 
+    void mindTileShowsEachLineWhole()
+    {
+        // The lines are laid over the face from a layer only as large as their letters: a line's
+        // first and last letters (a slanted one too) must show where a line of that width lies.
+        MindFixture tile(0.0);
+        const QString text = QStringLiteral("a line of slanted words, ending in a tall W");
+        tile.tile->setLines({MindLine{QStringLiteral("Zuve: "), LivePalette::EMBER(), text, true}});
+        const QImage image = tile.pixels();
+        QFont font = monoFont(13);
+        font.setItalic(true);
+        const QFontMetricsF metrics(font);
+        const QPoint tileAt = tile.tile->pos() + tile.tile->tileRect().topLeft();
+        const int bottom = tileAt.y() + int(MindTile::Height) - 14;
+        const QRect band(tileAt.x() + 4, bottom - int(std::ceil(metrics.height())), MindFixture::Width - 8, int(std::ceil(metrics.height())));
+        int first = -1;
+        int last = -1;
+        for (int x = band.left(); x <= band.right(); ++x)
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                if (image.pixelColor(x, y).lightness() > 40) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        const double end = tileAt.x() + 16 + metrics.horizontalAdvance(QStringLiteral("Zuve: ") + text);
+        QVERIFY2(first >= tileAt.x() + 15 && first <= tileAt.x() + 18, qPrintable(QString::number(first - tileAt.x())));
+        QVERIFY2(last >= end - 3, qPrintable(QStringLiteral("ends at %1, not %2").arg(last).arg(end)));
+    }
+
     void mindTileTitleGlowsWithTheEnergy()
     {
         // The title shows in the tile's accent at half the tile's strength when calm and at all
