@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <numeric>
 #include <vector>
 
 namespace zd {
@@ -199,23 +200,53 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         for (int row = std::max(wholeFrom, wholeTo + 1); row <= lastRow; ++row)
             blendRow(row);
     }
-    // Along each whole row, the runs of columns the line lies above, at their one coverage.
+    // Along each whole row, the runs of columns the line lies above. A column, once whole, stays
+    // whole down to the foot: the runs are kept from row to row, each column joining them at the
+    // row it becomes whole, rather than looked for across every column of every row.
     const int topmost = *std::min_element(wholeFromOf.cbegin(), wholeFromOf.cend());
+    if (wholeTo < topmost)
+        return;
+    // The columns in the order they become whole (a counting sort by that row).
+    std::vector<int> joinsFrom(size_t(wholeTo - topmost + 2), 0);
+    for (const int row : wholeFromOf)
+        if (row <= wholeTo)
+            ++joinsFrom[size_t(row - topmost + 1)];
+    std::partial_sum(joinsFrom.begin(), joinsFrom.end(), joinsFrom.begin());
+    std::vector<int> joining(size_t(joinsFrom.back()));
+    {
+        std::vector<int> next(joinsFrom.begin(), joinsFrom.end() - 1);
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            if (const int row = wholeFromOf[size_t(column - firstColumn)]; row <= wholeTo)
+                joining[size_t(next[size_t(row - topmost)]++)] = column;
+    }
+    std::vector<std::pair<int, int>> runs; // first and last columns, in order, none touching
     for (int row = topmost; row <= wholeTo; ++row) {
+        for (int k = joinsFrom[size_t(row - topmost)]; k < joinsFrom[size_t(row - topmost + 1)]; ++k) {
+            const int column = joining[size_t(k)];
+            auto after = std::lower_bound(runs.begin(), runs.end(), std::pair{column, column});
+            const bool joinsBefore = after != runs.begin() && std::prev(after)->second == column - 1;
+            const bool joinsAfter = after != runs.end() && after->first == column + 1;
+            if (joinsBefore && joinsAfter) {
+                std::prev(after)->second = after->second;
+                runs.erase(after);
+            } else if (joinsBefore) {
+                std::prev(after)->second = column;
+            } else if (joinsAfter) {
+                after->first = column;
+            } else {
+                runs.insert(after, {column, column});
+            }
+        }
         QRgb* const line = lineAt(row);
         const QRgb colour = fade[size_t(row - firstRow)];
-        for (int column = firstColumn; column <= lastColumn;) {
-            const size_t at = size_t(column - firstColumn);
-            if (wholeFromOf[at] > row) {
-                ++column;
-                continue;
-            }
-            int end = column + 1;
-            while (end <= lastColumn && wholeFromOf[size_t(end - firstColumn)] <= row
-                   && wholeOf[size_t(end - firstColumn)] == wholeOf[at])
-                ++end;
-            blendCoverage(line + column, end - column, colour, wholeOf[at]);
-            column = end;
+        for (auto [from, to] : runs) {
+            // Only the chart's end columns may be covered in part.
+            if (from == firstColumn && wholeOf.front() != 255)
+                blendCoverage(line + from++, 1, colour, wholeOf.front());
+            if (to == lastColumn && to >= from && wholeOf.back() != 255)
+                blendCoverage(line + to--, 1, colour, wholeOf.back());
+            if (to >= from)
+                blendCoverage(line + from, to - from + 1, colour, 255);
         }
     }
 }
