@@ -386,12 +386,28 @@ void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QCo
     };
     uchar* const bits = image.bits(); // one detach for the shape
     const qsizetype bytesPerLine = image.bytesPerLine();
+    // The rows clear of the corners and wholly between the top and the bottom (most of a bar) are
+    // all alike: a run covered whole between the sides, and at most a pixel at each side covered
+    // in part, worked out once.
+    const int wholeFrom = std::max(pixels.left(), int(std::ceil(rect.left())));
+    const int wholeTo = std::min(pixels.right(), int(std::floor(rect.right())) - 1);
+    const auto sideShare = [&](int x) { return int(spanShare(x, rect.left(), rect.right()) * 255 + 0.5); };
+    const int leftShare = pixels.left() < wholeFrom ? sideShare(pixels.left()) : 0;
+    const int rightShare = pixels.right() > wholeTo ? sideShare(pixels.right()) : 0;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
         const double down = spanShare(y, rect.top(), rect.bottom());
+        const bool cornerRow = radius > 0 && (y < rect.top() + radius || y + 1 > rect.bottom() - radius);
+        if (down == 1 && !cornerRow && wholeTo >= wholeFrom) {
+            if (pixels.left() < wholeFrom)
+                blendPixel(line[pixels.left()], premultiplied, leftShare);
+            blendCoverage(line + wholeFrom, wholeTo - wholeFrom + 1, premultiplied, 255);
+            if (pixels.right() > wholeTo)
+                blendPixel(line[pixels.right()], premultiplied, rightShare);
+            continue;
+        }
         // The columns wholly inside the sides, clear of any corner in this row, share the row's
         // coverage: one run, blended four pixels at a time.
-        const bool cornerRow = radius > 0 && (y < rect.top() + radius || y + 1 > rect.bottom() - radius);
         const double inset = cornerRow ? radius : 0;
         const int runFrom = std::max(pixels.left(), int(std::ceil(rect.left() + inset)));
         const int runTo = std::min(pixels.right(), int(std::floor(rect.right() - inset)) - 1);
