@@ -391,9 +391,8 @@ void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QCo
     // in part, worked out once.
     const int wholeFrom = std::max(pixels.left(), int(std::ceil(rect.left())));
     const int wholeTo = std::min(pixels.right(), int(std::floor(rect.right())) - 1);
-    const auto sideShare = [&](int x) { return int(spanShare(x, rect.left(), rect.right()) * 255 + 0.5); };
-    const int leftShare = pixels.left() < wholeFrom ? sideShare(pixels.left()) : 0;
-    const int rightShare = pixels.right() > wholeTo ? sideShare(pixels.right()) : 0;
+    const int leftShare = roundedCoverage(spanShare(pixels.left(), rect.left(), rect.right()));
+    const int rightShare = roundedCoverage(spanShare(pixels.right(), rect.left(), rect.right()));
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
         const double down = spanShare(y, rect.top(), rect.bottom());
@@ -413,12 +412,12 @@ void fillRoundedRect(QImage& image, const QRectF& rect, double radius, const QCo
         const int runTo = std::min(pixels.right(), int(std::floor(rect.right() - inset)) - 1);
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
             if (x == runFrom && runTo >= runFrom) {
-                blendCoverage(line + x, runTo - runFrom + 1, premultiplied, int(down * 255 + 0.5));
+                blendCoverage(line + x, runTo - runFrom + 1, premultiplied, roundedCoverage(down));
                 x = runTo;
                 continue;
             }
             const double covered = radius > 0 && inCorner(x, y) ? cornerShare(x, y) : down * spanShare(x, rect.left(), rect.right());
-            blendPixel(line[x], premultiplied, int(covered * 255 + 0.5));
+            blendPixel(line[x], premultiplied, roundedCoverage(covered));
         }
     }
 }

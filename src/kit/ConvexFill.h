@@ -47,6 +47,12 @@ inline double spanShare(int p, double from, double to)
     return std::clamp(std::min(p + 1.0, to) - std::max(double(p), from), 0.0, 1.0);
 }
 
+// A share of a pixel (0…1) as the coverage QPainter's antialiasing gives it, rounded to 255ths.
+inline int roundedCoverage(double share)
+{
+    return int(share * 255 + 0.5);
+}
+
 // blendCoverage() for one pixel, inline: the edges of shapes and the dots are laid a pixel at a
 // time.
 inline void blendPixel(QRgb& dest, QRgb premultiplied, int coverage)

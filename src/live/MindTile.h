@@ -82,7 +82,7 @@ private:
         double height = 0;
     };
     // The line at `index` laid out to `width`, kept until the lines or the width change: the text
-    // is drawn again at each quarter pixel of growth, and shaping it each time would cost more
+    // is drawn again at each whole pixel of growth, and shaping it each time would cost more
     // than drawing it.
     const LaidOutLine& laidOutLine(qsizetype index, double width);
     // Whether two looks draw the same picture to the eye.

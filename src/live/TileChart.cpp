@@ -173,7 +173,6 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
     // they would be blended a pixel at a time, each on a row of its own.
     const int wholeTo = std::min(lastRow, int(std::floor(bottom)) - 1);
     std::vector<int> wholeFromOf(size_t(lastColumn - firstColumn + 1));
-    std::vector<int> wholeOf(wholeFromOf.size());
     for (int column = firstColumn; column <= lastColumn; ++column) {
         const double x = std::clamp(column + 0.5, left, right);
         while (segment + 2 < points.size() && points[segment + 1].x() < x)
@@ -187,7 +186,7 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         const auto blendRow = [&](int row) {
             const double coverage = across * spanShare(row, y, bottom);
             if (coverage > 0)
-                blendPixel(lineAt(row)[column], fade[size_t(row - firstRow)], int(coverage * 255 + 0.5));
+                blendPixel(lineAt(row)[column], fade[size_t(row - firstRow)], roundedCoverage(coverage));
         };
         // Rows wholly between the line and the foot share one coverage; only the line's row and
         // the foot's are cut.
@@ -196,7 +195,6 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         for (int row = from; row < std::min(wholeFrom, lastRow + 1); ++row)
             blendRow(row);
         wholeFromOf[size_t(column - firstColumn)] = wholeFrom;
-        wholeOf[size_t(column - firstColumn)] = int(across * 255 + 0.5);
         for (int row = std::max(wholeFrom, wholeTo + 1); row <= lastRow; ++row)
             blendRow(row);
     }
@@ -219,6 +217,10 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
             if (const int row = wholeFromOf[size_t(column - firstColumn)]; row <= wholeTo)
                 joining[size_t(next[size_t(row - topmost)]++)] = column;
     }
+    // Only the chart's end columns may lie partly outside its sides; every other whole row's
+    // pixel is covered entirely.
+    const int firstShare = roundedCoverage(spanShare(firstColumn, left, right));
+    const int lastShare = roundedCoverage(spanShare(lastColumn, left, right));
     std::vector<std::pair<int, int>> runs; // first and last columns, in order, none touching
     for (int row = topmost; row <= wholeTo; ++row) {
         for (int k = joinsFrom[size_t(row - topmost)]; k < joinsFrom[size_t(row - topmost + 1)]; ++k) {
@@ -240,11 +242,10 @@ void fillUnderLine(QPainter& painter, const QPolygonF& line, double foot, const 
         QRgb* const line = lineAt(row);
         const QRgb colour = fade[size_t(row - firstRow)];
         for (auto [from, to] : runs) {
-            // Only the chart's end columns may be covered in part.
-            if (from == firstColumn && wholeOf.front() != 255)
-                blendCoverage(line + from++, 1, colour, wholeOf.front());
-            if (to == lastColumn && to >= from && wholeOf.back() != 255)
-                blendCoverage(line + to--, 1, colour, wholeOf.back());
+            if (from == firstColumn && firstShare != 255)
+                blendCoverage(line + from++, 1, colour, firstShare);
+            if (to == lastColumn && to >= from && lastShare != 255)
+                blendCoverage(line + to--, 1, colour, lastShare);
             if (to >= from)
                 blendCoverage(line + from, to - from + 1, colour, 255);
         }
