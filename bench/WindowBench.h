@@ -30,6 +30,9 @@ struct WindowBench {
 
     WindowBench(int& argc, char** argv) : app(offscreen(argc), argv)
     {
+        // Every frame is the benchmark's, on the virtual clock: the display timer runs on the
+        // wall clock and would slip frames of its own in while one is measured.
+        frames.setManual(true);
         window.resize(1280, 800);
         window.show();
         window.shell().startupDone();

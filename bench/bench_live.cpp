@@ -1,6 +1,7 @@
 // The whole window on the Live section at 1280 × 800: the median cost of one display frame as the
 // frame clock brings it about (the tiles that are due repaint what changed, and Qt paints those
-// regions), settled, while the tiles assemble, and while the reveal plays; next to it, what a
+// regions), settled, while the tiles assemble, and while the reveal plays, and the Console and
+// Transfer sections for comparison; next to it, what a
 // frame repaints (its area and the widgets painted), and the cost of drawing the whole window.
 #include "BenchSupport.h"
 
@@ -158,6 +159,14 @@ int main(int argc, char** argv)
     window.shell().setSection(zd::ZuveSection::Updates);
     runFor(1);
     measure("without_dashboard", 300);
+    // The sections whose large fields the background shows through (the Console's transcript and
+    // command line, the Transfer screen's drop box), each over a whole turn of the beam (58.8 s):
+    // what they repaint depends on where the beam passes.
+    for (const auto& [section, name] : {std::pair(zd::ZuveSection::Console, "console"), std::pair(zd::ZuveSection::Transfer, "transfer")}) {
+        window.shell().setSection(section);
+        runFor(1);
+        measure(name, 1800);
+    }
     window.shell().setSection(zd::ZuveSection::Live);
     live = window.findChild<zd::LiveView*>();
     runFor(16);
