@@ -259,7 +259,7 @@ QRegion BackgroundRenderer::changesBetween(double from, double to, int step) con
 QRgb BackgroundRenderer::litColour(int column, double glow)
 {
     constexpr int GlowSteps = 256;
-    const int step = int(std::lround(std::clamp(glow, 0.0, 1.0) * GlowSteps));
+    const int step = roundedHalfUp(std::clamp(glow, 0.0, 1.0) * GlowSteps);
     const size_t key = size_t(column) * (GlowSteps + 1) + size_t(step);
     if (m_litColours.size() <= key)
         m_litColours.resize(std::max(key + 1, size_t(WorldMap::Columns) * (GlowSteps + 1)));
@@ -293,30 +293,35 @@ void BackgroundRenderer::render(const QRegion& region, double t)
     const double sweep = sweepAngle(t);
     const QRect bounds = region.boundingRect();
     forEachLitCell(sweep, [&](const Cell& cell, double g) {
-        if (cell.reach.intersects(bounds))
+        if (!overlap(cell.reach, bounds).isEmpty())
             lit.push_back({&cell, g, cell.reach});
     });
     std::sort(lit.begin(), lit.end(), [](const LitCell& a, const LitCell& b) { return a.reach.top() < b.reach.top(); });
-    // Calls visit(cell, glow, rect) for each lit dot and each of the region's rectangles it meets.
-    const auto forEachLitPiece = [&](auto&& visit) {
-        const int tallest = 2 * int(std::ceil(litRadius())) + 1;
-        for (const QRect& rect : region) {
-            auto it = std::lower_bound(lit.begin(), lit.end(), rect.top() - tallest,
-                                       [](const LitCell& c, int y) { return c.reach.top() < y; });
-            for (; it != lit.end() && it->reach.top() <= rect.bottom(); ++it)
-                if (it->reach.intersects(rect))
-                    visit(*it->cell, it->glow, rect);
-        }
+    // Each lit dot with each of the region's rectangles it meets, found once for the two passes
+    // over them below.
+    struct LitPiece {
+        const LitCell* lit;
+        QRect rect;
     };
+    std::vector<LitPiece> pieces;
+    const int tallest = 2 * int(std::ceil(litRadius())) + 1;
+    for (const QRect& rect : region) {
+        auto it = std::lower_bound(lit.begin(), lit.end(), rect.top() - tallest,
+                                   [](const LitCell& c, int y) { return c.reach.top() < y; });
+        for (; it != lit.end() && it->reach.top() <= rect.bottom(); ++it)
+            if (!overlap(it->reach, rect).isEmpty())
+                pieces.push_back({&*it, rect});
+    }
     // The trail's cells are drawn afresh, so their unlit dots are cleared first.
     const QRgb fill = paintedColour(fillColour());
-    forEachLitPiece([&](const Cell& cell, double, const QRect& rect) {
-        const QRect pixels = devicePixels(cell.footprint.toRect() & rect, m_ratio) & m_frame.rect();
+    const QRect framePixels(0, 0, m_frame.width(), m_frame.height());
+    for (const LitPiece& piece : pieces) {
+        const QRect pixels = overlap(devicePixels(overlap(piece.lit->cell->footprint.toRect(), piece.rect), m_ratio), framePixels);
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(frameBits + y * bytesPerLine);
             std::fill(line + pixels.left(), line + pixels.right() + 1, fill);
         }
-    });
+    }
     // The stars by the dots' sprites, as QPainter draws small circles, without its path for each.
     for (size_t i = 0; i < m_stars.size(); ++i) {
         const StarPlace& place = m_stars[i];
@@ -330,10 +335,12 @@ void BackgroundRenderer::render(const QRegion& region, double t)
         if (region.contains(bounds & QRect(QPoint(0, 0), m_size)))
             m_starsShown[i] = colour;
     }
-    forEachLitPiece([&](const Cell& cell, double g, const QRect& rect) {
+    for (const LitPiece& piece : pieces) {
+        const Cell& cell = *piece.lit->cell;
+        const double g = piece.lit->glow;
         m_dots.draw(m_frame, cell.centre * m_ratio, cellDiameter(g) * m_ratio, litColour(cell.column, g),
-                    devicePixels(rect, m_ratio));
-    });
+                    devicePixels(piece.rect, m_ratio));
+    }
     // The beam as drawBeam() draws it, by the cheaper fill: its wedge is the largest shape here.
     QTransform toPixels = QTransform::fromScale(m_ratio, m_ratio);
     // Cut to the canvas once, a little outside it: each rectangle's fill then clips a few corners

@@ -53,6 +53,26 @@ inline int roundedCoverage(double share)
     return int(share * 255 + 0.5);
 }
 
+// std::lround() of a value that is not negative, the same to the last bit, inline: the dots are
+// placed and sized by it hundreds of times a frame, and the C library's is a call each time.
+inline int roundedHalfUp(double nonNegative)
+{
+    const int whole = int(nonNegative);
+    // Exact: a double and its whole part lie within a factor of two of each other, or the part is 0.
+    return nonNegative - whole >= 0.5 ? whole + 1 : whole;
+}
+
+// The rectangles' overlap (empty where they do not meet), inline, for rectangles that are not
+// turned inside out: QRect's own is a call into the library for each of a frame's dots.
+inline QRect overlap(const QRect& a, const QRect& b)
+{
+    const int left = std::max(a.left(), b.left());
+    const int top = std::max(a.top(), b.top());
+    const int right = std::min(a.right(), b.right());
+    const int bottom = std::min(a.bottom(), b.bottom());
+    return left <= right && top <= bottom ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
+}
+
 // blendCoverage() for one pixel, inline: the edges of shapes and the dots are laid a pixel at a
 // time.
 inline void blendPixel(QRgb& dest, QRgb premultiplied, int coverage)

@@ -49,8 +49,8 @@ void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colou
 {
     int x0 = int(std::floor(centre.x()));
     int y0 = int(std::floor(centre.y()));
-    int phaseX = int(std::lround((centre.x() - x0) * Phases));
-    int phaseY = int(std::lround((centre.y() - y0) * Phases));
+    int phaseX = roundedHalfUp((centre.x() - x0) * Phases);
+    int phaseY = roundedHalfUp((centre.y() - y0) * Phases);
     if (phaseX == Phases) {
         phaseX = 0;
         ++x0;
@@ -59,15 +59,16 @@ void DotSprites::draw(QImage& image, QPointF centre, double diameter, QRgb colou
         phaseY = 0;
         ++y0;
     }
-    const Mask& m = mask(phaseX, phaseY, int(std::lround(diameter * SizeSteps)));
+    const Mask& m = mask(phaseX, phaseY, roundedHalfUp(diameter * SizeSteps));
     const int left = x0 - m.reach;
     const int top = y0 - m.reach;
-    const QRect inside = image.rect() & within & m.ink.translated(left, top);
+    const QRect inside = overlap(overlap(QRect(0, 0, image.width(), image.height()), within), m.ink.translated(left, top));
     if (inside.isEmpty())
         return;
     uchar* const bits = image.bits(); // one detach for the dot, not one a row
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(bits + y * image.bytesPerLine());
+        auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
         const uchar* coverage = m.coverage.data() + qsizetype(y - top) * m.size;
         for (int x = inside.left(); x <= inside.right(); ++x)
             if (const uchar c = coverage[x - left])

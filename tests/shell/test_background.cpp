@@ -39,6 +39,7 @@ private slots:
     void convexFillMatchesQtsPolygon_data();
     void convexFillMatchesQtsPolygon();
     void coverageBlendMatchesQtsSolidFill();
+    void inlineRoundingAndOverlapMatchTheLibrarys();
     void changedRegionHoldsEveryChangedPixel_data();
     void changedRegionHoldsEveryChangedPixel();
     void frameBroughtForwardMatchesAFreshOne_data();
@@ -261,6 +262,24 @@ void BackgroundTest::coverageBlendMatchesQtsSolidFill()
                 QVERIFY2(ours == qts, qPrintable(QStringLiteral("%1 from %2, %3 long").arg(colour.name(QColor::HexArgb)).arg(from).arg(length)));
             }
     }
+}
+
+// The dots' inline rounding and rectangle overlap give what std::lround() and QRect's & give, at
+// the halves, just below them, at whole numbers and for rectangles apart, touching, inside, empty
+// (where they do not meet, both are empty, if not always the same empty rectangle: Qt keeps the
+// height of a rectangle without width).
+void BackgroundTest::inlineRoundingAndOverlapMatchTheLibrarys()
+{
+    for (const double value : {0.0, 0.25, 0.49999999999999994, 0.5, 0.5000000000000001, 0.75, 1.0, 1.5, 2.5,
+                               15.999999999999998, 16.0, 63.5, 64.49999999999999, 255.5, 1e9 + 0.5})
+        QCOMPARE(roundedHalfUp(value), int(std::lround(value)));
+    const QRect rects[] = {QRect(0, 0, 10, 10), QRect(5, 5, 10, 10), QRect(10, 0, 4, 4), QRect(9, 9, 1, 1),
+                           QRect(2, 3, 4, 2), QRect(-6, -6, 6, 6), QRect(-6, -6, 7, 7), QRect(), QRect(3, 3, 0, 5)};
+    for (const QRect& a : rects)
+        for (const QRect& b : rects)
+            QVERIFY2(overlap(a, b) == (a & b) || (overlap(a, b).isEmpty() && (a & b).isEmpty()), qPrintable(QStringLiteral("(%1,%2 %3×%4) and (%5,%6 %7×%8)")
+                                                              .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                                                              .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
 }
 
 void BackgroundTest::fastDrawingMatchesTheReference_data()
