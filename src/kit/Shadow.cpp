@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -156,20 +157,46 @@ void ShadowBehind::follow()
         stackUnder(m_target);
 }
 
+QRegion ShadowBehind::clearInside(const QRect& shape, double corner) const
+{
+    if (shape == m_insideOf && corner == m_insideCorner)
+        return m_inside;
+    const int whole = int(std::ceil(corner));
+    QRegion region(shape.adjusted(1, whole, -1, -whole));
+    for (int row = 0; row < whole; ++row) {
+        const double dy = corner - row;
+        const double dx = dy >= corner ? 0 : std::sqrt(corner * corner - dy * dy);
+        const int inset = int(std::ceil(corner - dx)) + 1;
+        if (2 * inset >= shape.width())
+            continue;
+        region += QRect(shape.left() + inset, shape.top() + row, shape.width() - 2 * inset, 1);
+        region += QRect(shape.left() + inset, shape.bottom() - row, shape.width() - 2 * inset, 1);
+    }
+    m_insideOf = shape;
+    m_insideCorner = corner;
+    m_inside = region;
+    return region;
+}
+
 void ShadowBehind::paintEvent(QPaintEvent* event)
 {
     if (!m_target)
         return;
-    const QRectF targetRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size());
-    m_cache.paint(this, event, [&](QPainter& painter) {
+    const QRect targetRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size());
+    // A shadow kept outside its shape is clear inside it, where a see-through tile repaints with
+    // the background moving beneath it: blending nothing there cost as much as the shadow.
+    QPaintEvent outside(m_style.outsideOnly ? event->region() - clearInside(targetRect, m_style.corner) : event->region());
+    if (outside.region().isEmpty())
+        return;
+    m_cache.paint(this, &outside, [&](QPainter& painter) {
         if (m_style.outsideOnly) {
             QPainterPath outside;
             outside.addRect(rect());
             QPainterPath shape;
-            shape.addRoundedRect(targetRect, m_style.corner, m_style.corner);
+            shape.addRoundedRect(QRectF(targetRect), m_style.corner, m_style.corner);
             painter.setClipPath(outside.subtracted(shape));
         }
-        paintShadow(painter, targetRect, m_style);
+        paintShadow(painter, QRectF(targetRect), m_style);
     });
 }
 

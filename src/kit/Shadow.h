@@ -41,10 +41,15 @@ public:
 
     void setStyle(ShadowStyle style);
     QWidget* target() const { return m_target; }
+    const ShadowStyle& style() const { return m_style; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The whole pixels within `shape` (in this widget) rounded to `corner`, one more pixel in, so
+    // that its antialiased edge stays outside: where a shadow kept outside its shape has nothing
+    // to draw. Kept for the last shape asked for.
+    QRegion clearInside(const QRect& shape, double corner) const;
 
 private:
     void follow();
@@ -52,6 +57,9 @@ private:
     QPointer<QWidget> m_target;
     ShadowStyle m_style;
     PaintCache m_cache;
+    mutable QRect m_insideOf; // the shape clearInside() last worked out, at m_insideCorner
+    mutable double m_insideCorner = -1;
+    mutable QRegion m_inside;
 };
 
 } // namespace zd

@@ -57,25 +57,7 @@ QRect TileGlow::tileRect() const
 
 QRegion TileGlow::inside() const
 {
-    // Whole pixels within the rounded outline, one more pixel in, so that its antialiased edge
-    // stays with the glow.
-    const QRect tile = tileRect();
-    if (tile == m_insideOf)
-        return m_inside;
-    const int corner = int(std::ceil(m_corner));
-    QRegion region(tile.adjusted(1, corner, -1, -corner));
-    for (int row = 0; row < corner; ++row) {
-        const double dy = m_corner - row;
-        const double dx = dy >= m_corner ? 0 : std::sqrt(m_corner * m_corner - dy * dy);
-        const int inset = int(std::ceil(m_corner - dx)) + 1;
-        if (2 * inset >= tile.width())
-            continue;
-        region += QRect(tile.left() + inset, tile.top() + row, tile.width() - 2 * inset, 1);
-        region += QRect(tile.left() + inset, tile.bottom() - row, tile.width() - 2 * inset, 1);
-    }
-    m_insideOf = tile;
-    m_inside = region;
-    return region;
+    return clearInside(tileRect(), m_corner);
 }
 
 void TileGlow::preparePicture()

@@ -58,8 +58,6 @@ private:
     double m_maskOpacity = 0; // the strength the mask was made for
     QRegion m_maskRegion;     // the mask, as made
     QSize m_maskSize;         // the widget's size when it was made
-    mutable QRect m_insideOf;   // the tile's outline inside() was last worked out for
-    mutable QRegion m_inside;
 };
 
 } // namespace zd

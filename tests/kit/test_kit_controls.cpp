@@ -18,6 +18,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -82,6 +84,8 @@ private slots:
     void statusDotGlowFadesInsideItsWidget();
     void theFrameClockSlowsWhenItsFastestWidgetIsDeleted();
     void tintedTileGlowsOnlyOutsideItself();
+    void tintedTilesShadowLeavesOutOnlyWhatIsClear_data();
+    void tintedTilesShadowLeavesOutOnlyWhatIsClear();
 };
 
 void KitControlsTest::keysPressTheFocusedButton_data()
@@ -320,6 +324,45 @@ void KitControlsTest::tintedTileGlowsOnlyOutsideItself()
     QCOMPARE(painted::inkDistance(painted::strongestInk(image, inside).rgba(), qRgb(0, 0, 0)), 0);
     const QRect beside(tileInGlow.x() - 8, tileInGlow.y() + 80, 6, 20);
     QVERIFY(painted::inkDistance(painted::strongestInk(image, beside).rgba(), qRgb(0, 0, 0)) > 0);
+}
+
+void KitControlsTest::tintedTilesShadowLeavesOutOnlyWhatIsClear_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a Console's tile") << QSize(280, 180);
+    QTest::newRow("narrower than its corners") << QSize(26, 120);
+    QTest::newRow("a small square") << QSize(31, 31);
+}
+
+// The shadow of a see-through tile does not blend inside the tile, where it is clear: what it
+// paints is still its whole picture, to the pixel, the corners' curves included.
+void KitControlsTest::tintedTilesShadowLeavesOutOnlyWhatIsClear()
+{
+    QFETCH(QSize, size);
+    QWidget parent;
+    parent.resize(400, 300);
+    auto* tile = new GlassTile(Zuve::ember(), &parent);
+    tile->setGeometry(QRect(QPoint(60, 60), size));
+    parent.show();
+    auto* shadow = parent.findChild<ShadowBehind*>();
+    QVERIFY(shadow);
+    QVERIFY(shadow->style().outsideOnly);
+    const QRectF tileInShadow(tile->geometry().topLeft() - shadow->geometry().topLeft(), size);
+    QImage picture(shadow->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        QPainterPath outside;
+        outside.addRect(picture.rect());
+        QPainterPath shape;
+        shape.addRoundedRect(tileInShadow, shadow->style().corner, shadow->style().corner);
+        painter.setClipPath(outside.subtracted(shape));
+        paintShadow(painter, tileInShadow, shadow->style());
+    }
+    QImage whole(shadow->size(), QImage::Format_ARGB32);
+    whole.fill(Qt::black);
+    QPainter(&whole).drawImage(0, 0, picture);
+    QCOMPARE(painted::pixelsOf(shadow), whole);
 }
 
 QTEST_MAIN(KitControlsTest)
