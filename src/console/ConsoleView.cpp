@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "TranscriptLine.h"
 
+#include "kit/PaintCache.h"
 #include "kit/SeeThroughScroll.h"
 #include "kit/TextLabel.h"
 #include "kit/TextStyles.h"
@@ -29,27 +30,32 @@ constexpr double InputFontSize = 13;
 constexpr double TileCorner = 14;
 
 // The input row's faint band. It is the last thing in the tile, so its lower corners follow the
-// tile's rounded ones instead of poking out square.
+// tile's rounded ones instead of poking out square. Drawn once for its size and copied: the row
+// repaints wherever the background moves under it.
 class InputRow : public QWidget {
 public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = rect();
-        QPainterPath band;
-        band.moveTo(r.topLeft());
-        band.lineTo(r.topRight());
-        band.lineTo(r.right(), r.bottom() - TileCorner);
-        band.arcTo(QRectF(r.right() - 2 * TileCorner, r.bottom() - 2 * TileCorner, 2 * TileCorner, 2 * TileCorner), 0, -90);
-        band.lineTo(r.left() + TileCorner, r.bottom());
-        band.arcTo(QRectF(r.left(), r.bottom() - 2 * TileCorner, 2 * TileCorner, 2 * TileCorner), 270, -90);
-        band.closeSubpath();
-        painter.fillPath(band, rgb(1, 1, 1, 0.03));
+        m_band.paint(this, event, [this](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = rect();
+            QPainterPath band;
+            band.moveTo(r.topLeft());
+            band.lineTo(r.topRight());
+            band.lineTo(r.right(), r.bottom() - TileCorner);
+            band.arcTo(QRectF(r.right() - 2 * TileCorner, r.bottom() - 2 * TileCorner, 2 * TileCorner, 2 * TileCorner), 0, -90);
+            band.lineTo(r.left() + TileCorner, r.bottom());
+            band.arcTo(QRectF(r.left(), r.bottom() - 2 * TileCorner, 2 * TileCorner, 2 * TileCorner), 270, -90);
+            band.closeSubpath();
+            painter.fillPath(band, rgb(1, 1, 1, 0.03));
+        });
     }
+
+private:
+    PaintCache m_band;
 };
 } // namespace
 
