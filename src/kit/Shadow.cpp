@@ -163,7 +163,8 @@ QRegion ShadowBehind::clearInside(const QRect& shape, double corner) const
         return m_inside;
     const int whole = int(std::ceil(corner));
     QRegion region(shape.adjusted(1, whole, -1, -whole));
-    for (int row = 0; row < whole; ++row) {
+    // A shape lower than its two corners has its corners' rows meet in the middle, and none below.
+    for (int row = 0; row < whole && row <= (shape.height() - 1) / 2; ++row) {
         const double dy = corner - row;
         const double dx = dy >= corner ? 0 : std::sqrt(corner * corner - dy * dy);
         const int inset = int(std::ceil(corner - dx)) + 1;

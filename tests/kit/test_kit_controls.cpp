@@ -332,6 +332,7 @@ void KitControlsTest::tintedTilesShadowLeavesOutOnlyWhatIsClear_data()
     QTest::newRow("a Console's tile") << QSize(280, 180);
     QTest::newRow("narrower than its corners") << QSize(26, 120);
     QTest::newRow("a small square") << QSize(31, 31);
+    QTest::newRow("lower than its corners") << QSize(200, 10);
 }
 
 // The shadow of a see-through tile does not blend inside the tile, where it is clear: what it
