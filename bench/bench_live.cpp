@@ -1,8 +1,8 @@
 // The whole window on the Live section at 1280 × 800: the median cost of one display frame as the
 // frame clock brings it about (the tiles that are due repaint what changed, and Qt paints those
-// regions), settled, while the tiles assemble, and while the reveal plays, and the Console and
-// Transfer sections for comparison; next to it, what a
-// frame repaints (its area and the widgets painted), and the cost of drawing the whole window.
+// regions), settled, while the tiles assemble and while the reveal plays, and on the Console and
+// Transfer sections for comparison; next to it, what a frame repaints (its area and the widgets
+// painted), and the cost of drawing the whole window.
 #include "BenchSupport.h"
 
 #include "WindowBench.h"

@@ -53,8 +53,9 @@ inline int roundedCoverage(double share)
     return int(share * 255 + 0.5);
 }
 
-// std::lround() of a value that is not negative, the same to the last bit, inline: the dots are
-// placed and sized by it hundreds of times a frame, and the C library's is a call each time.
+// std::lround() of a value that is not negative and within int's range, the same to the last bit,
+// inline: the dots are placed and sized by it hundreds of times a frame, and the C library's is a
+// call each time.
 inline int roundedHalfUp(double nonNegative)
 {
     const int whole = int(nonNegative);
